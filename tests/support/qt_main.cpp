@@ -1,0 +1,12 @@
+// Test entry for programs that create real widgets: always on the offscreen platform, so a
+// developer's display is never touched and pictures do not depend on the desktop.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
