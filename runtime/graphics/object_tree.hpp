@@ -1,0 +1,153 @@
+#pragma once
+// The object tree: the root (handle 0), windows (figures), axes, controls, lines, texts,
+// images and patches, with their properties kept by name. Operations find what they need by
+// Tag or Name each time; the tree is the only state the programs keep. It knows nothing of
+// Qt or Cairo: a realization follows it through the observer interface.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/graphics/value.hpp"
+
+namespace rt::gfx {
+
+using Handle = double;
+constexpr Handle kRoot = 0;
+
+enum class Type { Root, Figure, Axes, UIControl, Line, Text, Image, Patch };
+std::string type_name(Type t);
+
+// Name/value pairs, applied in order.
+using Props = std::vector<std::pair<std::string, Value>>;
+
+// Told about every change so that windows on screen can follow the tree.
+class TreeObserver {
+public:
+    virtual ~TreeObserver() = default;
+    virtual void created(Handle) {}
+    virtual void deleted(Handle, Type) {}
+    // `property` is the canonical property name.
+    virtual void changed(Handle, const std::string& /*property*/) {}
+    // A window is to be shown on top of the others.
+    virtual void raised(Handle) {}
+};
+
+struct Object {
+    Handle handle = 0;
+    Type type = Type::Root;
+    Handle parent = 0;
+    std::vector<Handle> children;  // newest first
+    std::map<std::string, Value> props;  // canonical names
+    bool label = false;  // an axes' title or axis label: not among its Children
+};
+
+enum class Unit { Pixels, Normalized, Inches, Centimeters, Points, Characters };
+std::optional<Unit> unit_from_name(std::string_view name);
+std::string unit_name(Unit u);
+
+class Tree {
+public:
+    Tree();
+    // Starts anew: every object but the root is gone, the root has its factory values.
+    void reset();
+
+    Handle create(Type type, Handle parent, const Props& props = {});
+    bool exists(Handle h) const;
+    Type type_of(Handle h) const;
+    const Object& object(Handle h) const;
+
+    void set(Handle h, const Props& props);
+    void set(Handle h, std::string_view name, const Value& value) { set(h, Props{{std::string(name), value}}); }
+    Value get(Handle h, std::string_view name) const;
+    // The canonical spelling of a property of this object's type; throws when unknown or
+    // ambiguous.
+    std::string canonical(Handle h, std::string_view name) const;
+    bool has_property(Handle h, std::string_view name) const;
+
+    // Deletes objects with everything under them; handles are never reused.
+    void remove(Handle h);
+    std::vector<Handle> figures() const;  // newest first
+
+    std::vector<Handle> find(std::optional<Handle> start, const Props& criteria) const;
+
+    Handle current_figure() const;  // 0 when there is none
+    void set_current_figure(Handle fig);
+    // Makes a window current and asks for it to be shown on top.
+    void raise(Handle fig);
+
+    void add_observer(TreeObserver* o);
+    void remove_observer(TreeObserver* o);
+
+    // Position of a figure, axes or control as pixels: for a figure on the screen
+    // (left, bottom from the screen's lower left), for axes and controls in the figure's
+    // client area (left, bottom from its lower left).
+    std::array<double, 4> pixel_position(Handle h) const;
+    // Sets the Position from pixels, converting to the object's Units.
+    void set_pixel_position(Handle h, const std::array<double, 4>& px);
+    double screen_ppi() const;
+    // Paper size in inches in the figure's PaperType and PaperOrientation; PaperPosition in inches.
+    std::array<double, 2> paper_size_inches(Handle fig) const;
+    std::array<double, 4> paper_position_inches(Handle fig) const;
+
+    // Axis limits as drawn: the manual limits, or the automatic ones from the data.
+    std::array<double, 2> limits(Handle axes, char axis) const;
+    std::vector<double> ticks(Handle axes, char axis) const;
+
+private:
+    Object& obj(Handle h);
+    void notify_created(Handle h);
+    void notify_changed(Handle h, const std::string& prop);
+    void apply(Object& o, const std::string& canon, const Value& v);
+    Value get_canonical(const Object& o, const std::string& canon) const;
+    void remove_recursive(Handle h, std::vector<std::pair<Handle, Type>>& gone);
+    std::array<double, 4> convert_position(const Object& o, const std::array<double, 4>& pos,
+                                           Unit from, Unit to) const;
+    std::array<double, 2> reference_size_pixels(const Object& o) const;
+    std::array<double, 2> data_range(Handle axes, char axis) const;
+
+    std::map<Handle, Object> objects_;
+    std::vector<TreeObserver*> observers_;
+    double next_window_ = 1;
+    double next_other_ = 2147483648.0;  // far above any window number
+};
+
+// The one tree of the program.
+Tree& tree();
+
+// Convenience operations on the one tree, with the names the programs use.
+Handle figure(const Props& props = {});        // a new window, made current
+void figure(Handle fig);                        // make current and raise it
+Handle gcf();                                   // current window, a new one if there is none
+Handle gca();                                   // its current axes, new ones if it has none
+Handle axes(Handle parent, const Props& props = {});  // parent 0: the current window
+Handle uicontrol(Handle parent, const Props& props = {});
+Handle line(Handle parent, const Props& props = {});  // parent 0: the current axes
+Handle text(Handle parent, const Props& props = {});
+Handle image(Handle parent, const Props& props = {});
+Handle patch(Handle parent, const Props& props = {});
+void set(Handle h, const Props& props);
+void set(const std::vector<Handle>& hs, const Props& props);
+Value get(Handle h, std::string_view name);
+std::vector<Handle> findobj(const Props& criteria);
+std::vector<Handle> findobj(Handle start, const Props& criteria);
+void remove(const std::vector<Handle>& hs);
+void close(Handle fig);
+void close_all();
+void clf(Handle fig);
+void hold(Handle ax, bool on);
+bool is_held(Handle ax);
+// Title and axis labels of axes: created on first use, then updated.
+Handle title(Handle ax, const std::string& text, const Props& props = {});
+Handle xlabel(Handle ax, const std::string& text, const Props& props = {});
+Handle ylabel(Handle ax, const std::string& text, const Props& props = {});
+
+// Colour from a colour value: [r g b] or a colour letter/name ("k", "white").
+std::optional<std::array<double, 3>> color_from(const Value& v);
+
+}  // namespace rt::gfx

@@ -1,0 +1,70 @@
+#pragma once
+// Operation tables and callback strings. A program names its operations in a table; the
+// callback strings kept by buttons, popups and window mouse handlers reach them by name.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/graphics/value.hpp"
+
+namespace rt::script {
+
+using gfx::Value;
+using Args = std::vector<Value>;
+using Outs = std::vector<Value>;
+// An operation receives the inputs it was given (possibly fewer than declared) and the
+// number of outputs asked for, and returns its outputs.
+using OpFn = std::function<Outs(const Args& in, int nargout)>;
+
+struct Operation {
+    std::string name;
+    OpFn fn;
+    int inputs = 0;   // -n: n-1 fixed inputs, then any number more; -1: any number
+    int outputs = 0;  // likewise
+};
+
+class OperationTable {
+public:
+    OperationTable() = default;
+    explicit OperationTable(std::vector<Operation> ops) : ops_(std::move(ops)) {}
+    void add(Operation op) { ops_.push_back(std::move(op)); }
+    // The first entry: run once before the first event is served.
+    const Operation& start() const;
+    const Operation* find(std::string_view name) const;
+    const std::vector<Operation>& operations() const { return ops_; }
+    // Calls an entry by name after checking the counts; throws rt::Error with the program's
+    // run-time error text when more inputs or outputs are given than declared, or when no
+    // entry has that name.
+    Outs call(std::string_view name, const Args& in = {}, int nargout = 0) const;
+
+private:
+    std::vector<Operation> ops_;
+};
+
+// The table of the program that is running (set by run_program; tests may set their own).
+const OperationTable& program_table();
+void set_program_table(const OperationTable* table);
+
+// Evaluates one callback string against the table; an error ends it and propagates.
+void evaluate(std::string_view callback, const OperationTable& table);
+// As evaluate, but an error is printed on stderr and swallowed: what the event loop does
+// with every callback. Returns false when an error ended the callback.
+bool run_callback(std::string_view callback, const OperationTable& table) noexcept;
+
+// Text inserted between quotes in a callback string: every apostrophe doubled.
+std::string quote(std::string_view text);
+
+// The loop that serves events once the start operation has run.
+class EventLoop {
+public:
+    virtual ~EventLoop() = default;
+    // Serves events until no window is left; returns the exit code.
+    virtual int exec() = 0;
+};
+
+// Program entry: runs the start operation once (an error in it is printed like any
+// callback's), then serves events until no window is left.
+int run_program(const OperationTable& table, EventLoop& loop);
+
+}  // namespace rt::script
