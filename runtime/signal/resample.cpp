@@ -66,6 +66,24 @@ std::vector<double> resample_filter(long p, long q) {
     return taps;
 }
 
+namespace {
+
+// Polyphase: y[j] = sum_k x[k] h[half + j q - k p], only the k that hit the filter.
+template <class Tap>
+void polyphase(const double* x, std::int64_t nx, double* y, std::int64_t ny, std::int64_t p,
+               std::int64_t q, std::int64_t half, std::int64_t taps, const Tap& tap) {
+    for (std::int64_t j = 0; j < ny; ++j) {
+        const std::int64_t t = half + j * q;
+        const std::int64_t k_lo = t - (taps - 1) <= 0 ? 0 : (t - (taps - 1) + p - 1) / p;
+        const std::int64_t k_hi = std::min(t / p, nx - 1);
+        double sum = 0;
+        for (std::int64_t k = k_lo; k <= k_hi; ++k) sum += x[k] * tap(t - k * p);
+        y[j] = sum;
+    }
+}
+
+}  // namespace
+
 std::vector<double> resample(const std::vector<double>& x, long p, long q) {
     check_factors(p, q);
     const long g = std::gcd(p, q);
@@ -73,27 +91,17 @@ std::vector<double> resample(const std::vector<double>& x, long p, long q) {
     q /= g;
     if (p == 1 && q == 1) return x;
     const ResampleFilter h(p, q);
-    const std::int64_t taps = h.taps();
-    const std::int64_t half = h.half();
-    std::vector<double> table;
-    if (taps <= kMaxTabulatedTaps) table = resample_filter(p, q);
     const std::int64_t nx = static_cast<std::int64_t>(x.size());
     // ceil(nx p / q) without forming nx p, which may not fit.
     const std::int64_t ny = (nx / q) * p + ((nx % q) * p + q - 1) / q;
     std::vector<double> y(static_cast<std::size_t>(ny));
-    // Polyphase: y[j] = sum_k x[k] h[half + j q - k p], only the k that hit the filter.
-    for (std::int64_t j = 0; j < ny; ++j) {
-        const std::int64_t t = half + j * q;
-        const std::int64_t k_lo = t - (taps - 1) <= 0 ? 0 : (t - (taps - 1) + p - 1) / p;
-        const std::int64_t k_hi = std::min(t / p, nx - 1);
-        double sum = 0;
-        if (!table.empty()) {
-            for (std::int64_t k = k_lo; k <= k_hi; ++k)
-                sum += x[std::size_t(k)] * table[std::size_t(t - k * p)];
-        } else {
-            for (std::int64_t k = k_lo; k <= k_hi; ++k) sum += x[std::size_t(k)] * h(t - k * p);
-        }
-        y[std::size_t(j)] = sum;
+    if (h.taps() <= kMaxTabulatedTaps) {
+        const std::vector<double> table = resample_filter(p, q);
+        const double* tab = table.data();
+        polyphase(x.data(), nx, y.data(), ny, p, q, h.half(), h.taps(),
+                  [tab](std::int64_t n) { return tab[n]; });
+    } else {
+        polyphase(x.data(), nx, y.data(), ny, p, q, h.half(), h.taps(), h);
     }
     return y;
 }
