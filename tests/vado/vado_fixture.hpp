@@ -1,0 +1,74 @@
+#pragma once
+// Shared by the dyno program's tests: which edition the test program was linked with, and a
+// fixture that starts the program in a fresh working folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "runtime/error.hpp"
+#include "runtime/graphics/object_tree.hpp"
+#include "vado/main_window.hpp"
+
+namespace vado_test {
+
+inline constexpr std::string_view kEdition = VADO_EDITION;
+
+// Picks the German, English or French entry for the edition under test.
+inline std::string by_edition(std::string de, std::string en, std::string fr) {
+    if (kEdition == "de") return de;
+    if (kEdition == "en") return en;
+    return fr;
+}
+inline int by_edition(int de, int en, int fr) {
+    return kEdition == "de" ? de : kEdition == "en" ? en : fr;
+}
+
+// A fresh working folder that the test runs in; the previous one is restored afterwards.
+class WorkFolder {
+  public:
+    WorkFolder() {
+        previous_ = std::filesystem::current_path();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ =
+            std::filesystem::temp_directory_path() / ("vado_test_" + std::string(kEdition) + "_" +
+                                                      info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    ~WorkFolder() {
+        std::filesystem::current_path(previous_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    const std::filesystem::path& dir() const { return dir_; }
+
+  private:
+    std::filesystem::path previous_, dir_;
+};
+
+// The program just started, without a start configuration.
+class StartedProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rt::gfx::tree().reset();
+        vado::qor_vado();
+    }
+    void TearDown() override { rt::gfx::tree().reset(); }
+
+    rt::gfx::Value prop(std::string_view tag, std::string_view name) const {
+        return rt::gfx::get(vado::main_control(tag), name);
+    }
+    void set_text(std::string_view tag, const std::string& text) {
+        rt::gfx::set(vado::main_control(tag), {{"String", text}});
+    }
+    void set_value(std::string_view tag, double v) {
+        rt::gfx::set(vado::main_control(tag), {{"Value", v}});
+    }
+
+    WorkFolder folder_;
+};
+
+}  // namespace vado_test

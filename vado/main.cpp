@@ -1,0 +1,9 @@
+// The dyno program: hands its operation table, whose first entry is the start operation, to
+// the event loop, which runs until the last window is closed.
+#include "runtime/ui/ui.hpp"
+#include "vado/operation_table.hpp"
+
+int main(int argc, char** argv) {
+    const auto table = vado::operation_table();
+    return rt::ui::run(table, argc, argv);
+}

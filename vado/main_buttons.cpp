@@ -1,0 +1,39 @@
+#include "vado/main_buttons.hpp"
+
+#include "runtime/files/file_helpers.hpp"
+#include "runtime/graphics/object_tree.hpp"
+#include "vado/dialogs.hpp"
+#include "vado/main_window.hpp"
+#include "vado/text_table.hpp"
+
+namespace vado {
+
+namespace gfx = rt::gfx;
+
+void get_wav_filename() {
+    const TextTable st = strings();
+    const gfx::Handle edit = main_control("wav_file");
+    std::string folder = rt::files::folder_part(gfx::get(edit, "String").text());
+    if (!folder.empty() && !rt::files::is_folder(folder)) folder.clear();
+    const auto choice =
+        open_file_dialog({{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files, folder);
+    if (choice) gfx::set(edit, {{"String", choice->path()}});
+}
+
+void set_sdiag_color() {
+    const gfx::Handle button = main_control("set_sdiag_color");
+    const auto now = gfx::color_from(gfx::get(button, "BackgroundColor"));
+    const auto chosen = colour_dialog(now.value_or(std::array<double, 3>{0, 0, 1}));
+    if (chosen)
+        gfx::set(button,
+                 {{"BackgroundColor", gfx::Value{(*chosen)[0], (*chosen)[1], (*chosen)[2]}}});
+}
+
+void clear_cache() {
+    const gfx::Handle cache = main_control(kCacheAxesTag);
+    gfx::remove(gfx::tree().object(cache).children);
+    const gfx::Handle fig = main_window();
+    gfx::set(fig, {{"UserData", gfx::get(fig, "UserData").number() + 1}});
+}
+
+}  // namespace vado

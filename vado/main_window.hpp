@@ -1,0 +1,49 @@
+#pragma once
+// The main window of the dyno program: the start operation, the table of its 58 controls and
+// the look-ups by which every operation finds the window, its controls and the result cache.
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "runtime/graphics/object_tree.hpp"
+
+namespace vado {
+
+inline constexpr std::string_view kProgramTitle = "QOR Vado V0.1.19";
+inline constexpr std::string_view kMainWindowTag = "Main Figure";
+inline constexpr std::string_view kCacheAxesTag = "Saved Data";
+inline constexpr std::string_view kStartConfiguration = "qor_vado_start.cfg";
+// Where the main window opens, in centimetres [left bottom width height]: large enough that
+// every label of the three editions is readable at 96 dpi; the controls follow a resize.
+inline constexpr std::array<double, 4> kMainWindowPosition{1.5, 2.0, 24.0, 16.0};
+
+// One control of the main window.
+struct ControlSpec {
+    enum class Text { None, Literal, Field, WindowName };
+    std::string_view style;
+    std::string_view tag;
+    Text text = Text::None;
+    std::string_view string;  // the text, or the text-table field when text is Field
+    std::array<double, 4> position;
+    std::optional<double> value;
+    std::string_view alignment;  // empty: the platform's default
+    std::string_view callback;
+    bool run_colour = false;  // blue background with white text
+};
+
+// The controls in the order they are created (a later one lies above an earlier one).
+const std::vector<ControlSpec>& main_controls();
+
+// The start operation: root defaults, the main window, its controls, the result cache, the
+// channel lists and the start configuration when there is one.
+void qor_vado();
+// Fills `fig` with the main window's controls.
+void uicontrols_main(rt::gfx::Handle fig);
+
+// The window tagged "Main Figure"; throws rt::Error when it has been closed.
+rt::gfx::Handle main_window();
+// A control (or the cache axes) of the main window by Tag; throws rt::Error when it is missing.
+rt::gfx::Handle main_control(std::string_view tag);
+
+}  // namespace vado

@@ -1,0 +1,110 @@
+#include "vado/operation_table.hpp"
+
+#include <algorithm>
+
+#include "vado/channel_lists.hpp"
+#include "vado/main_buttons.hpp"
+#include "vado/main_window.hpp"
+#include "vado/parameter_files.hpp"
+#include "vado/run_parameters.hpp"
+#include "vado/text_table.hpp"
+
+namespace vado {
+
+namespace {
+
+using rt::script::Args;
+using rt::script::OpFn;
+using rt::script::Outs;
+
+// An operation without inputs or outputs.
+OpFn plain(void (*op)()) {
+    return [op](const Args&, int) {
+        op();
+        return Outs{};
+    };
+}
+
+}  // namespace
+
+rt::script::OperationTable operation_table() {
+    // The program's own operations in their fixed order. An entry without an entry point
+    // belongs to the run evaluation, the result windows, the hand editors or the tire and
+    // gearing lists, and joins the table once its operation exists; until then a callback
+    // that names it reports the missing operation.
+    struct Entry {
+        const char* name;
+        int inputs, outputs;
+        OpFn fn;
+    };
+    const Entry entries[] = {
+        {"qor_vado", 0, 0, plain(qor_vado)},
+        {"get_wav_filename", 0, 0, plain(get_wav_filename)},
+        {"calc_diag", 0, 0, nullptr},
+        {"wav2v", 9, 2, nullptr},
+        {"plot_diag", 8, 0, nullptr},
+        {"load_par", 1, 0,
+         [](const Args& in, int) {
+             if (in.empty())
+                 load_par();
+             else
+                 load_par(in[0].text());
+             return Outs{};
+         }},
+        {"save_par", 0, 0, plain(save_par)},
+        {"set_sdiag_color", 0, 0, plain(set_sdiag_color)},
+        {"adj_par", 0, 0, plain(adj_par)},
+        {"dig2v", 5, 2, nullptr},
+        {"cut_file_spect", 7, 2, nullptr},
+        {"cut_file_digi", 6, 2, nullptr},
+        {"save_wav_cut", 1, 0, nullptr},
+        {"put_wav_filename", 2, 0, nullptr},
+        {"toggle_vis", 1, 0, nullptr},
+        {"ax_lims", 4, 3, nullptr},
+        {"ch_color", 1, 0, nullptr},
+        {"clear_cache", 0, 0, plain(clear_cache)},
+        {"wheel", 0, 0, nullptr},
+        {"calc_wheel", 0, 0, nullptr},
+        {"wheel_tab", 1, 0, nullptr},
+        {"wheel_tab_bdf", 0, 0, nullptr},
+        {"wheel_tab_rm", 0, 0, nullptr},
+        {"wheel_tab_add", 0, 0, nullptr},
+        {"print_fig", 1, 0, nullptr},
+        {"gearing_tab", 1, 0, nullptr},
+        {"gearing_tab_bdf", 0, 0, nullptr},
+        {"gearing_tab_rm", 0, 0, nullptr},
+        {"gearing_tab_add", 0, 0, nullptr},
+        {"export_ascii", 1, 0, nullptr},
+        {"togeraser", 0, 0, nullptr},
+        {"erase", 0, 0, nullptr},
+        {"erase_stop", 0, 0, nullptr},
+        {"meanvis", 1, 0, nullptr},
+        {"era_file_spect", 7, 4, nullptr},
+        {"save_wav_era", 3, 0, nullptr},
+        {"uicontrols_main", 1, 0,
+         [](const Args& in, int) {
+             uicontrols_main(in.empty() ? rt::gfx::gcf() : in[0].number());
+             return Outs{};
+         }},
+        // The text table is a record that operations take from strings() directly; by name
+        // it yields the names of its fields.
+        {"strings", 0, 1,
+         [](const Args&, int) {
+             std::vector<std::string> names(text_field_names().begin(), text_field_names().end());
+             return Outs{rt::gfx::Value(names)};
+         }},
+        {"get_par", 0, 24,
+         [](const Args&, int nargout) {
+             auto values = get_par().values();
+             values.resize(
+                 std::clamp<std::size_t>(std::size_t(std::max(nargout, 1)), 1, values.size()));
+             return values;
+         }},
+    };
+    rt::script::OperationTable table;
+    for (const Entry& e : entries)
+        if (e.fn) table.add({e.name, e.fn, e.inputs, e.outputs});
+    return table;
+}
+
+}  // namespace vado

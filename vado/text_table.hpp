@@ -1,0 +1,44 @@
+#pragma once
+// The text table: every label, button text, list item, dialog title and message of the dyno
+// program's windows. The three editions share all sources but one file each in texts/, which
+// defines strings() with the German, English or French texts.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/graphics/value.hpp"
+#include "runtime/numeric/text_number.hpp"
+
+namespace vado {
+
+struct TextTable {
+    // One text each.
+    std::string wav_files, out_files, print_files, frame_ch1, frame_ch2, total_mass, cw_value,
+        frontalA, fro_value, gear_ratio, wheel_perim, lima, wheel_sens, roll_sens, add_par, add_wav,
+        filt_length, cut_Vmax, cut_File, total_tork, cylin_perim, air_temp, air_pres, min_rpm,
+        max_rpm, push_sdiag, frame_xaxis, frame_yaxis, fig_diag, wb_sdiag, set_color, comment, wait,
+        get_file, file_not_f, file_error, file_overw, error_num2s, yes, no, accept, cancel, load,
+        save, sup_file, wav_file, asc_file, all_file, cfg_file, par_file, cut_next, cut_done,
+        clear_cache, Wwheelcalc, Wtirewidth, Waspectrat, Wwheelsize, Wtiresize, Wwheellist,
+        Wtirename, Wtirecirc, Wtirerm, Wtireadd, Ggearlist, Ggear, Gtype, Gname, Gratio, printfig,
+        exportascii, meanvis, delask, addask, titcut, titera;
+    // Lists: one popup item per row, every row padded with blanks to the list's width.
+    std::vector<std::string> popup_sig, popup_sig1, popup_sig2, popup_sig3, popup_sig4, popup_xaxis,
+        popup_yaxis;
+};
+
+// The table of this edition, built anew at each call.
+TextTable strings();
+
+// Rows padded with blanks to `width` characters (code points), as a list field keeps them.
+inline std::vector<std::string> padded_list(std::size_t width, std::vector<std::string> rows) {
+    for (auto& row : rows) row = rt::pad_right(row, width);
+    return rows;
+}
+
+// The names of every field, in the table's order (single texts first, then the lists).
+const std::vector<std::string_view>& text_field_names();
+// A field by its name: a text, or the rows of a list. Throws rt::Error for an unknown name.
+rt::gfx::Value text_field(const TextTable& st, std::string_view name);
+
+}  // namespace vado
