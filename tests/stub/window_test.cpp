@@ -107,11 +107,20 @@ TEST_F(ExtractWindowTest, TimerStartsTheJobWhichEndsWithExitCodeZero) {
 TEST_F(ExtractWindowTest, WindowServesEventsWhileTheSetupProgramRuns) {
     const auto w = window(pack("setup.sh", "#!/bin/sh\nsleep 0.3\n"));
     w->Timer().stop();
-    // Copying serves no events, so this timer can only fire while the setup program runs.
+    // Copying serves no events, so this timer can only fire while the setup program runs. The
+    // user closes the window then: the job still waits and cleans up before the program ends.
     bool fired_while_running = false;
-    QTimer::singleShot(0, [&] { fired_while_running = fs::exists(dir / "tmp/Tarvenix_Temp"); });
-    EXPECT_EQ(run_job(*w), 0);
+    QTimer::singleShot(0, [&] {
+        fired_while_running = fs::exists(dir / "tmp/Tarvenix_Temp/setup.sh");
+        w->close();
+    });
+    std::vector<int> codes;
+    w->on_done = [&](int c) { codes.push_back(c); };
+    w->OnStartTimer();
     EXPECT_TRUE(fired_while_running);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_FALSE(fs::exists(dir / "tmp/Tarvenix_Temp"));
 }
 
 TEST_F(ExtractWindowTest, ErrorsAreShownAndEndTheProgramWithOne) {
