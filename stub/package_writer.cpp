@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "runtime/error.hpp"
+#include "stub/extraction_folder.hpp"
 #include "stub/package_format.hpp"
 #include "stub/setup_command.hpp"
 #include "stub/stub_size.hpp"
@@ -29,11 +30,6 @@ namespace {
 std::string base_name(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folder_of(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::vector<unsigned char> read_whole(const std::string& path) {

@@ -12,10 +12,10 @@ struct PackageSpec {
     std::string output;        // the setup program to write; volume files go beside it
     std::string setup_name;    // the program to start after extraction
     std::string setup_params;  // its parameter template ("%s": the extraction folder)
-    std::int32_t volume_size =
-        0;  // bytes per volume file (the first counted with the stub); 0: one volume
-    bool package_in_disk1 = false;   // StubSize 0: the program is the stub alone, the package
-                                     // starts in Disk1.dat
+    // Bytes per volume file, the first counted with the stub in front; 0: one volume.
+    std::int32_t volume_size = 0;
+    // StubSize 0: the program is the bare stub and the package starts in Disk1.dat.
+    bool package_in_disk1 = false;
     std::vector<std::string> files;  // stored under their own names, in this order
 };
 
