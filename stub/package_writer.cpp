@@ -109,22 +109,22 @@ class OutputFile {
 // The package as a stream of bytes cut into volumes exactly where the stub expects them.
 class VolumeWriter {
   public:
-    VolumeWriter(const PackageSpec& spec, const std::vector<unsigned char>& program,
+    VolumeWriter(const PackagePlan& plan, const std::vector<unsigned char>& program,
                  std::int32_t stub_size)
-        : spec_(spec),
-          folder_(folder_of(spec.output)),
-          limited_(spec.volume_size != 0),
-          capacity_(std::int64_t{spec.volume_size} - stub_size) {
-        files_.push_back(std::make_unique<OutputFile>(spec.output, 0755));
+        : plan_(plan),
+          folder_(folder_of(plan.output)),
+          limited_(plan.volume_size != 0),
+          capacity_(std::int64_t{plan.volume_size} - stub_size) {
+        files_.push_back(std::make_unique<OutputFile>(plan.output, 0755));
         files_.back()->write(program.data(), program.size());
-        if (spec.package_in_disk1) open_volume_file();
+        if (plan.package_in_disk1) open_volume_file();
     }
 
     // A header or record: whole within one volume, or from the first byte of the next.
     void put_block(const unsigned char* data, std::size_t size, const std::string& what) {
         if (limited_ && used_ == capacity_) next_volume();
         if (limited_ && capacity_ - used_ < static_cast<std::int64_t>(size))
-            throw rt::Error("The volume size " + std::to_string(spec_.volume_size) +
+            throw rt::Error("The volume size " + std::to_string(plan_.volume_size) +
                             " does not fit the package: " + what +
                             " would cross the end of volume " + std::to_string(n_) + ".");
         files_.back()->write(data, size);
@@ -159,7 +159,7 @@ class VolumeWriter {
   private:
     void next_volume() {
         ++n_;
-        capacity_ = spec_.volume_size;
+        capacity_ = plan_.volume_size;
         used_ = 0;
         open_volume_file();
     }
@@ -169,7 +169,7 @@ class VolumeWriter {
             std::make_unique<OutputFile>(folder_ + "Disk" + std::to_string(n_) + ".dat", 0644));
     }
 
-    const PackageSpec& spec_;
+    const PackagePlan& plan_;
     std::string folder_;
     bool limited_;
     std::int64_t capacity_;  // package bytes the current volume holds
@@ -180,14 +180,14 @@ class VolumeWriter {
 
 }  // namespace
 
-std::vector<std::string> write_package(const PackageSpec& spec) {
-    check_package_name(spec.setup_name);
-    setup_arguments(spec.setup_params, "/");  // refuses an unmatched quote
-    if (spec.volume_size < 0) throw rt::Error("The volume size must not be negative.");
+std::vector<std::string> write_package(const PackagePlan& plan) {
+    check_package_name(plan.setup_name);
+    setup_arguments(plan.setup_params, "/");  // refuses an unmatched quote
+    if (plan.volume_size < 0) throw rt::Error("The volume size must not be negative.");
 
     std::vector<std::string> names;
     std::vector<std::int64_t> sizes;
-    for (const auto& path : spec.files) {
+    for (const auto& path : plan.files) {
         names.push_back(base_name(path));
         check_package_name(names.back());
         struct stat st {};
@@ -197,31 +197,31 @@ std::vector<std::string> write_package(const PackageSpec& spec) {
             throw rt::Error("\"" + path + "\" is too large for a setup package (2 GB at most).");
         sizes.push_back(st.st_size);
     }
-    if (spec.files.empty()) throw rt::Error("A setup package needs at least one file.");
+    if (plan.files.empty()) throw rt::Error("A setup package needs at least one file.");
 
-    std::vector<unsigned char> program = read_whole(spec.stub_program);
+    std::vector<unsigned char> program = read_whole(plan.stub_program);
     if (program.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw rt::Error("\"" + spec.stub_program + "\" is too large to be the stub program.");
+        throw rt::Error("\"" + plan.stub_program + "\" is too large to be the stub program.");
     const auto stub_size =
-        spec.package_in_disk1 ? std::int32_t{0} : static_cast<std::int32_t>(program.size());
-    patch_stub_size(program, spec.stub_program, stub_size);
-    if (spec.volume_size != 0 &&
-        std::int64_t{spec.volume_size} - stub_size < static_cast<std::int64_t>(kHeaderSize))
-        throw rt::Error("The volume size " + std::to_string(spec.volume_size) +
+        plan.package_in_disk1 ? std::int32_t{0} : static_cast<std::int32_t>(program.size());
+    patch_stub_size(program, plan.stub_program, stub_size);
+    if (plan.volume_size != 0 &&
+        std::int64_t{plan.volume_size} - stub_size < static_cast<std::int64_t>(kHeaderSize))
+        throw rt::Error("The volume size " + std::to_string(plan.volume_size) +
                         " leaves no room for the header in the first volume (it must be at least " +
                         std::to_string(std::int64_t{stub_size} + kHeaderSize) + ").");
 
-    VolumeWriter out(spec, program, stub_size);
-    const auto header = encode_header({spec.volume_size, spec.setup_name, spec.setup_params});
+    VolumeWriter out(plan, program, stub_size);
+    const auto header = encode_header({plan.volume_size, plan.setup_name, plan.setup_params});
     out.put_block(header.data(), header.size(), "the header");
-    for (std::size_t i = 0; i < spec.files.size(); ++i) {
-        const bool last = i + 1 == spec.files.size();
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+        const bool last = i + 1 == plan.files.size();
         const auto record = encode_record(
             {last ? std::uint8_t{0} : kMoreFiles, static_cast<std::int32_t>(sizes[i]), names[i]});
         out.put_block(record.data(), record.size(), "the file record of \"" + names[i] + "\"");
-        std::ifstream in(spec.files[i], std::ios::binary);
-        if (!in) fail("open", spec.files[i], errno);
-        out.put_data(in, sizes[i], spec.files[i]);
+        std::ifstream in(plan.files[i], std::ios::binary);
+        if (!in) fail("open", plan.files[i], errno);
+        out.put_data(in, sizes[i], plan.files[i]);
     }
     return out.finish();
 }

@@ -7,7 +7,7 @@
 
 namespace stub {
 
-struct PackageSpec {
+struct PackagePlan {
     std::string stub_program;  // the built stub
     std::string output;        // the setup program to write; volume files go beside it
     std::string setup_name;    // the program to start after extraction
@@ -23,6 +23,6 @@ struct PackageSpec {
 // file is written under a temporary name and renamed at the end, so a failure leaves no half
 // package. Throws rt::Error when a name, the template or the volume size cannot make a package
 // that the stub reads back.
-std::vector<std::string> write_package(const PackageSpec& spec);
+std::vector<std::string> write_package(const PackagePlan& plan);
 
 }  // namespace stub

@@ -29,7 +29,7 @@ int usage_error(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    stub::PackageSpec spec;
+    stub::PackagePlan plan;
     bool have_setup = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -41,37 +41,37 @@ int main(int argc, char** argv) {
         bool ok = true;
         std::string number;
         if (arg == "--stub") {
-            ok = value(spec.stub_program);
+            ok = value(plan.stub_program);
         } else if (arg == "--output") {
-            ok = value(spec.output);
+            ok = value(plan.output);
         } else if (arg == "--setup") {
-            ok = have_setup = value(spec.setup_name);
+            ok = have_setup = value(plan.setup_name);
         } else if (arg == "--params") {
-            ok = value(spec.setup_params);
+            ok = value(plan.setup_params);
         } else if (arg == "--volume-size") {
             ok = value(number);
             char* end = nullptr;
             const long long size = ok ? std::strtoll(number.c_str(), &end, 10) : 0;
             if (!ok || number.empty() || *end != '\0' || size < 0 || size > 0x7fffffff)
                 return usage_error("--volume-size needs a number of bytes from 0 to 2147483647");
-            spec.volume_size = static_cast<std::int32_t>(size);
+            plan.volume_size = static_cast<std::int32_t>(size);
         } else if (arg == "--disk1") {
-            spec.package_in_disk1 = true;
+            plan.package_in_disk1 = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
         } else if (arg.starts_with("--")) {
             return usage_error("unknown option " + arg);
         } else {
-            spec.files.push_back(arg);
+            plan.files.push_back(arg);
         }
         if (!ok) return usage_error(arg + " needs a value");
     }
-    if (spec.stub_program.empty() || spec.output.empty() || !have_setup || spec.files.empty())
+    if (plan.stub_program.empty() || plan.output.empty() || !have_setup || plan.files.empty())
         return usage_error("--stub, --output, --setup and at least one file are needed");
 
     try {
-        for (const auto& path : stub::write_package(spec)) std::cout << path << "\n";
+        for (const auto& path : stub::write_package(plan)) std::cout << path << "\n";
     } catch (const std::exception& e) {
         std::cerr << "stub_pack: " << e.what() << "\n";
         return 1;

@@ -49,10 +49,10 @@ class Extraction : public testing::Test {
     std::string pack(const std::vector<std::pair<std::string, std::string>>& files,
                      const std::string& setup_name, const std::string& params = "",
                      std::int32_t volume_size = 0, bool in_disk1 = false) {
-        PackageSpec spec{dir / "stub", dir / "pkg/setup", setup_name, params,
+        PackagePlan plan{dir / "stub", dir / "pkg/setup", setup_name, params,
                          volume_size,  in_disk1,          {}};
-        for (const auto& [name, data] : files) spec.files.push_back(input(name, data));
-        write_package(spec);
+        for (const auto& [name, data] : files) plan.files.push_back(input(name, data));
+        write_package(plan);
         return dir / "pkg/setup";
     }
 

@@ -26,7 +26,7 @@ class PackageWriter : public testing::Test {
         write_file(dir / "data.bin", bytes_of(20000, 1));
     }
 
-    PackageSpec spec(std::int32_t volume_size = 0) const {
+    PackagePlan plan(std::int32_t volume_size = 0) const {
         return {dir / "stub",
                 dir / "setup",
                 "setup.sh",
@@ -48,7 +48,7 @@ class PackageWriter : public testing::Test {
 };
 
 TEST_F(PackageWriter, SingleVolumeFollowsTheStubDirectly) {
-    const auto written = write_package(spec());
+    const auto written = write_package(plan());
     EXPECT_EQ(written, std::vector<std::string>{dir / "setup"});
     EXPECT_EQ(patched_stub_size(dir / "setup"), static_cast<std::int32_t>(kFakeStubSize));
     EXPECT_TRUE(fs::status(dir / "setup").permissions() == fs::perms(0755));
@@ -87,11 +87,11 @@ TEST_F(PackageWriter, SingleVolumeFollowsTheStubDirectly) {
 }
 
 TEST_F(PackageWriter, VolumesHoldVolumeSizeBytesEachAndContinueThePackage) {
-    write_package(spec());
+    write_package(plan());
     std::string single = package_bytes(kFakeStubSize);
     fs::remove(dir / "setup");
 
-    const auto written = write_package(spec(9000));
+    const auto written = write_package(plan(9000));
     EXPECT_EQ(written,
               (std::vector<std::string>{dir / "setup", dir / "Disk2.dat", dir / "Disk3.dat"}));
     EXPECT_EQ(fs::file_size(dir / "setup"), 9000u);
@@ -104,7 +104,7 @@ TEST_F(PackageWriter, VolumesHoldVolumeSizeBytesEachAndContinueThePackage) {
 }
 
 TEST_F(PackageWriter, Disk1LeavesTheProgramAsTheBareStub) {
-    auto s = spec(8000);
+    auto s = plan(8000);
     s.package_in_disk1 = true;
     const auto written = write_package(s);
     EXPECT_EQ(written, (std::vector<std::string>{dir / "setup", dir / "Disk1.dat",
@@ -120,14 +120,14 @@ TEST_F(PackageWriter, Disk1LeavesTheProgramAsTheBareStub) {
 
 struct Refusal {
     const char* what;
-    std::function<void(PackageSpec&, const ScratchFolder&)> change;
+    std::function<void(PackagePlan&, const ScratchFolder&)> change;
     const char* message_part;
 };
 
 class PackageWriterRefusal : public PackageWriter, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(PackageWriterRefusal, WritesNothing) {
-    auto s = spec();
+    auto s = plan();
     GetParam().change(s, dir);
     try {
         write_package(s);
@@ -148,34 +148,34 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PackageWriterRefusal,
     testing::Values(
         Refusal{"setup name with a folder",
-                [](PackageSpec& s, const ScratchFolder&) { s.setup_name = "../setup.sh"; },
+                [](PackagePlan& s, const ScratchFolder&) { s.setup_name = "../setup.sh"; },
                 "\"../setup.sh\""},
         Refusal{"absolute setup name",
-                [](PackageSpec& s, const ScratchFolder&) { s.setup_name = "/bin/sh"; },
+                [](PackagePlan& s, const ScratchFolder&) { s.setup_name = "/bin/sh"; },
                 "\"/bin/sh\""},
         Refusal{"file without a name",
-                [](PackageSpec& s, const ScratchFolder& d) { s.files.push_back(d / ""); },
+                [](PackagePlan& s, const ScratchFolder& d) { s.files.push_back(d / ""); },
                 "does not lie in the extraction folder"},
         Refusal{"unmatched quote",
-                [](PackageSpec& s, const ScratchFolder&) { s.setup_params = "/i '%s"; },
+                [](PackagePlan& s, const ScratchFolder&) { s.setup_params = "/i '%s"; },
                 "unmatched quote"},
         Refusal{"missing file",
-                [](PackageSpec& s, const ScratchFolder& d) { s.files.push_back(d / "gone"); },
+                [](PackagePlan& s, const ScratchFolder& d) { s.files.push_back(d / "gone"); },
                 "Could not open"},
         Refusal{"header does not fit volume 1",
-                [](PackageSpec& s, const ScratchFolder&) { s.volume_size = 3771; },
+                [](PackagePlan& s, const ScratchFolder&) { s.volume_size = 3771; },
                 "leaves no room for the header"},
         // 3000 + 772 + 517 + 5 + 517 = 4811: the record of "empty" would end 1 byte too late.
         Refusal{"record across a volume end",
-                [](PackageSpec& s, const ScratchFolder&) { s.volume_size = 4810; },
+                [](PackagePlan& s, const ScratchFolder&) { s.volume_size = 4810; },
                 "the file record of \"empty\" would cross the end of volume 1"},
         Refusal{"negative volume size",
-                [](PackageSpec& s, const ScratchFolder&) { s.volume_size = -1; }, "negative"},
+                [](PackagePlan& s, const ScratchFolder&) { s.volume_size = -1; }, "negative"},
         Refusal{"not a stub",
-                [](PackageSpec& s, const ScratchFolder& d) { s.stub_program = d / "a.txt"; },
+                [](PackagePlan& s, const ScratchFolder& d) { s.stub_program = d / "a.txt"; },
                 "marker is missing"},
         Refusal{"marker twice",
-                [](PackageSpec& s, const ScratchFolder& d) {
+                [](PackagePlan& s, const ScratchFolder& d) {
                     write_file(d / "twice", read_file(d / "stub") + read_file(d / "stub"));
                     s.stub_program = d / "twice";
                 },
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PackageWriter, RecordMayStartAtTheFirstByteOfAVolume) {
     // 3000 + 772 + 517 + 5 = 4294: the record of "empty" opens volume 2.
-    auto s = spec(4294);
+    auto s = plan(4294);
     write_package(s);
     EXPECT_EQ(fs::file_size(dir / "setup"), 4294u);
     const std::string disk2 = read_file(dir / "Disk2.dat");
