@@ -2,7 +2,7 @@
 
 #include "runtime/files/file_helpers.hpp"
 #include "runtime/graphics/object_tree.hpp"
-#include "vado/dialogs.hpp"
+#include "runtime/ui/dialogs.hpp"
 #include "vado/main_window.hpp"
 #include "vado/text_table.hpp"
 
@@ -16,14 +16,14 @@ void get_wav_filename() {
     std::string folder = rt::files::folder_part(gfx::get(edit, "String").text());
     if (!folder.empty() && !rt::files::is_folder(folder)) folder.clear();
     const auto choice =
-        open_file_dialog({{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files, folder);
-    if (choice) gfx::set(edit, {{"String", choice->path()}});
+        rt::ui::uigetfile({{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files, folder);
+    if (!choice.cancelled) gfx::set(edit, {{"String", choice.path()}});
 }
 
 void set_sdiag_color() {
     const gfx::Handle button = main_control("set_sdiag_color");
     const auto now = gfx::color_from(gfx::get(button, "BackgroundColor"));
-    const auto chosen = colour_dialog(now.value_or(std::array<double, 3>{0, 0, 1}));
+    const auto chosen = rt::ui::uisetcolor(now.value_or(rt::ui::Rgb{0, 0, 1}));
     if (chosen)
         gfx::set(button,
                  {{"BackgroundColor", gfx::Value{(*chosen)[0], (*chosen)[1], (*chosen)[2]}}});

@@ -5,8 +5,8 @@
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/numeric/text_number.hpp"
+#include "runtime/ui/dialogs.hpp"
 #include "vado/channel_lists.hpp"
-#include "vado/dialogs.hpp"
 #include "vado/main_window.hpp"
 #include "vado/text_table.hpp"
 
@@ -17,7 +17,7 @@ using rt::files::MatValue;
 
 namespace {
 
-FileFilters parameter_filters(const TextTable& st) {
+std::vector<rt::ui::FileFilter> parameter_filters(const TextTable& st) {
     return {{"*.cfg", st.cfg_file}, {"*.*", st.all_file}};
 }
 
@@ -71,9 +71,9 @@ std::string with_cfg_extension(const std::string& name) {
 
 void save_par() {
     const TextTable st = strings();
-    const auto choice = save_file_dialog(parameter_filters(st), st.par_file, "");
-    if (!choice) return;
-    const std::string path = choice->folder + with_cfg_extension(choice->name);
+    const auto choice = rt::ui::uiputfile(parameter_filters(st), st.par_file);
+    if (choice.cancelled) return;
+    const std::string path = choice.folder + with_cfg_extension(choice.name);
     const RunParameters p = get_par();
     const std::string wav = gfx::get(main_control("wav_file"), "String").text();
     // The whole file at once, replacing the old one only when it is complete.
@@ -86,9 +86,9 @@ void load_par(const std::optional<std::string>& file) {
         path = *file;
     } else {
         const TextTable st = strings();
-        const auto choice = open_file_dialog(parameter_filters(st), st.par_file, "");
-        if (!choice) return;
-        path = choice->path();
+        const auto choice = rt::ui::uigetfile(parameter_filters(st), st.par_file);
+        if (choice.cancelled) return;
+        path = choice.path();
     }
     // An unreadable file fails here, before any control changes.
     rt::files::load_mat(path, {});

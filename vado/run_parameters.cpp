@@ -3,7 +3,7 @@
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/numeric/text_number.hpp"
-#include "vado/dialogs.hpp"
+#include "runtime/ui/dialogs.hpp"
 #include "vado/main_window.hpp"
 #include "vado/text_table.hpp"
 
@@ -32,7 +32,7 @@ RunParameters get_par() {
     auto number = [&](std::string_view tag, const std::string& label) {
         const std::string text = gfx::get(main_control(tag), "String").text();
         if (auto x = field_number(text)) return *x;
-        error_dialog(st.error_num2s + label + decimal_point_text(text));
+        rt::ui::errordlg(st.error_num2s + label + decimal_point_text(text));
         throw rt::Error(std::string(kRunParametersUnread));
     };
     auto value = [](std::string_view tag) { return gfx::get(main_control(tag), "Value").number(); };

@@ -9,6 +9,8 @@
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/ui/realizer.hpp"
 #include "vado/main_window.hpp"
 
 namespace vado_test {
@@ -49,14 +51,26 @@ class WorkFolder {
     std::filesystem::path previous_, dir_;
 };
 
-// The program just started, without a start configuration.
+// Serves what Qt has pending.
+void serve_events();
+
+// The program just started in a fresh working folder without a start configuration, its
+// windows on screen and its dialogs answered by the test.
 class StartedProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         rt::gfx::tree().reset();
+        rt::ui::realizer();
+        rt::ui::set_dialogs(&dialogs_);
         vado::qor_vado();
+        serve_events();
     }
-    void TearDown() override { rt::gfx::tree().reset(); }
+    void TearDown() override {
+        rt::gfx::close_all();
+        serve_events();
+        rt::ui::set_dialogs(nullptr);
+        rt::gfx::tree().reset();
+    }
 
     rt::gfx::Value prop(std::string_view tag, std::string_view name) const {
         return rt::gfx::get(vado::main_control(tag), name);
@@ -69,6 +83,7 @@ class StartedProgram : public ::testing::Test {
     }
 
     WorkFolder folder_;
+    rt::ui::ScriptedDialogs dialogs_;
 };
 
 }  // namespace vado_test
