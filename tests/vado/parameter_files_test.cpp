@@ -1,0 +1,229 @@
+// Parameter files: saving and loading a set-up of the main window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/files/mat_file.hpp"
+#include "vado/channel_lists.hpp"
+#include "vado/parameter_files.hpp"
+#include "vado/text_table.hpp"
+#include "vado_fixture.hpp"
+
+namespace {
+
+namespace gfx = rt::gfx;
+using rt::ui::DialogKind;
+
+// Every control a parameter file covers, with a set-up that differs from the defaults.
+struct Setting {
+    const char* tag;
+    const char* typed;   // a number field's text as typed, or empty for a Value
+    const char* loaded;  // the text it comes back as
+    double value = 0;    // a Value
+};
+
+const Setting kSettings[] = {
+    {"total_mass", "95,5", "95.5"},
+    {"cw_value", "0,55", "0.55"},
+    {"gear_ratio", "7.123456", "7.1235"},
+    {"wheel_perim", "1,2", "1.2"},
+    {"lima", "6", "6"},
+    {"filt_length", "0.25", "0.25"},
+    {"total_tork", "2,5", "2.5"},
+    {"cylin_perim", "1.1", "1.1"},
+    {"frontal_area", "0.4", "0.4"},
+    {"wheel_sens", "2", "2"},
+    {"air_temp", "-5", "-5"},
+    {"air_pres", "980", "980"},
+    {"min_rpm", "2000", "2000"},
+    {"max_rpm", "12000", "12000"},
+    {"fro_value", "0,02", "0.02"},
+    {"add_par_to_comment", "", "", 1},
+    {"cut_Vmax", "", "", 0},
+    {"popup_xaxis", "", "", 3},
+    {"popup_yaxis", "", "", 11},
+    {"add_wav_to_comment", "", "", 1},
+    {"cut_File", "", "", 0},
+};
+
+class ParameterFiles : public vado_test::StartedProgram {
+  protected:
+    void change_everything() {
+        for (const auto& s : kSettings) {
+            if (*s.typed)
+                set_text(s.tag, s.typed);
+            else
+                set_value(s.tag, s.value);
+        }
+        // Left ignition, right inertia drum (row 2 of its list).
+        set_value("popup_sig_ch1", 4);
+        vado::adj_par();
+        set_value("popup_sig_ch2", 2);
+        vado::adj_par();
+        set_text("title_txt", "Prüfstand – Lauf №1 ✓ l'été");
+        set_text("wav_file", "");
+    }
+    void expect_everything_loaded() {
+        for (const auto& s : kSettings) {
+            if (*s.typed)
+                EXPECT_EQ(prop(s.tag, "String").text(), s.loaded) << s.tag;
+            else
+                EXPECT_EQ(prop(s.tag, "Value").number(), s.value) << s.tag;
+        }
+        EXPECT_EQ(prop("popup_sig_ch1", "Value").number(), 4);
+        EXPECT_EQ(prop("popup_sig_ch2", "String").rows(), vado::strings().popup_sig4);
+        EXPECT_EQ(prop("popup_sig_ch2", "Value").number(), 2);
+        EXPECT_EQ(prop("cylin_perim", "Visible").text(), "on");
+        EXPECT_EQ(prop("wheel_sens_txt", "String").text(), vado::strings().roll_sens);
+        EXPECT_EQ(prop("title_txt", "String").text(), "Prüfstand – Lauf №1 ✓ l'été");
+        EXPECT_EQ(prop("wav_file", "String").text(), "");
+    }
+    // Starts the program afresh in the same working folder.
+    void restart() {
+        vado::qor_vado();
+        vado_test::serve_events();
+    }
+    std::string here() const { return folder_.dir().string() + "/"; }
+};
+
+TEST_F(ParameterFiles, ASavedSetUpComesBackInEveryControl) {
+    change_everything();
+    dialogs_.answer_file("vespa", here());
+    vado::save_par();
+    ASSERT_TRUE(std::filesystem::exists("vespa.cfg"));
+
+    restart();
+    set_text("wav_file", "/somewhere/run.wav");
+    set_text("comment_spect_diag", "my comment");
+    gfx::set(vado::main_control("set_sdiag_color"), {{"BackgroundColor", gfx::Value{1, 0, 0}}});
+    dialogs_.answer_file("vespa.cfg", here());
+    vado::load_par();
+    expect_everything_loaded();
+    // Neither the comment nor the run colour belongs to a set-up.
+    EXPECT_EQ(prop("comment_spect_diag", "String").text(), "my comment");
+    EXPECT_EQ(prop("set_sdiag_color", "BackgroundColor"), (gfx::Value{1, 0, 0}));
+
+    // Both dialogs offered the parameter files in the working folder.
+    const auto st = vado::strings();
+    for (auto kind : {DialogKind::SaveFile, DialogKind::OpenFile}) {
+        const auto requests = dialogs_.requests(kind);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].title, st.par_file);
+        EXPECT_EQ(requests[0].folder, "");
+        ASSERT_EQ(requests[0].filters.size(), 2u);
+        EXPECT_EQ(requests[0].filters[0].pattern, "*.cfg");
+        EXPECT_EQ(requests[0].filters[0].label, st.cfg_file);
+        EXPECT_EQ(requests[0].filters[1].pattern, "*.*");
+        EXPECT_EQ(requests[0].filters[1].label, st.all_file);
+    }
+}
+
+TEST_F(ParameterFiles, HoldTheTwentyFiveVariablesUnderTheirNames) {
+    set_text("wav_file", "/data/runs/Lauf 1.wav");
+    dialogs_.answer_file("plain", here());
+    vado::save_par();
+    const auto& names = vado::parameter_file_names();
+    ASSERT_EQ(names.size(), 25u);
+    const auto values = rt::files::load_mat("plain.cfg", names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool text = names[i] == "tit" || names[i] == "wavfile";
+        EXPECT_EQ(std::holds_alternative<std::string>(values[i]), text) << names[i];
+        if (!text) {
+            EXPECT_EQ(std::get<std::vector<double>>(values[i]).size(), 1u) << names[i];
+        }
+    }
+    EXPECT_EQ(std::get<std::string>(values[24]), "/data/runs/Lauf 1.wav");
+    EXPECT_EQ(std::get<std::vector<double>>(values[3]).front(), 1.325);  // u
+    EXPECT_EQ(std::get<std::vector<double>>(values[12]).front(), 1);     // sig1
+}
+
+TEST_F(ParameterFiles, ANameWithoutAPointGetsTheExtension) {
+    dialogs_.answer_file("setup", here());
+    dialogs_.answer_file("setup.old", here());
+    vado::save_par();
+    vado::save_par();
+    EXPECT_TRUE(std::filesystem::exists("setup.cfg"));
+    EXPECT_TRUE(std::filesystem::exists("setup.old"));
+    EXPECT_FALSE(std::filesystem::exists("setup.old.cfg"));
+}
+
+TEST_F(ParameterFiles, AnUnreadableFieldWritesNothingAndKeepsTheOldFile) {
+    dialogs_.answer_file("keep.cfg", here());
+    vado::save_par();
+    const auto before = std::filesystem::file_size("keep.cfg");
+    set_text("total_mass", "999");
+    set_text("fro_value", "zero");
+    dialogs_.answer_file("keep.cfg", here());
+    EXPECT_THROW(vado::save_par(), rt::Error);
+    EXPECT_EQ(dialogs_.requests(DialogKind::Error).size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size("keep.cfg"), before);
+    set_text("fro_value", "0.015");
+    vado::load_par("keep.cfg");
+    EXPECT_EQ(prop("total_mass", "String").text(), "200");
+}
+
+TEST_F(ParameterFiles, CancelledDialogsChangeNothing) {
+    vado::save_par();  // no answer queued: the dialog is closed
+    vado::load_par();
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.dir()));
+    EXPECT_EQ(prop("total_mass", "String").text(), "200.0");
+}
+
+TEST_F(ParameterFiles, AnUnreadableFileChangesNoControl) {
+    std::ofstream("broken.cfg") << "MATLAB 5.0 MAT-file, but not really";
+    set_text("total_mass", "123");
+    EXPECT_THROW(vado::load_par("broken.cfg"), rt::Error);
+    EXPECT_THROW(vado::load_par("missing.cfg"), rt::Error);
+    EXPECT_EQ(prop("total_mass", "String").text(), "123");
+}
+
+TEST_F(ParameterFiles, AMissingVariableStopsAtItsTurn) {
+    vado::RunParameters p = vado::get_par();
+    p.m = 111;
+    p.fro = 0.5;
+    auto vars = vado::parameter_file_variables(p, "x.wav");
+    // Without T: the masses before it are loaded, the pressure after it is not.
+    vars.erase(vars.begin() + 17);
+    p.P = 900;
+    rt::files::save_mat("partial.cfg", vars);
+    set_text("air_pres", "1000");
+    try {
+        vado::load_par("partial.cfg");
+        ADD_FAILURE() << "loaded a file without T";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"T\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(prop("total_mass", "String").text(), "111");
+    EXPECT_EQ(prop("air_pres", "String").text(), "1000");
+    EXPECT_EQ(prop("fro_value", "String").text(), "0.015");
+    EXPECT_EQ(prop("wav_file", "String").text(), "");
+}
+
+TEST_F(ParameterFiles, ARightRowBeyondTheInstalledListSelectsItsDefaultRow) {
+    vado::RunParameters p = vado::get_par();
+    p.sig_ch1 = 2;  // wheel sensors: four rows, default row 2
+    p.sig_ch2 = 5;
+    rt::files::save_mat("odd.cfg", vado::parameter_file_variables(p, ""));
+    vado::load_par("odd.cfg");
+    EXPECT_EQ(prop("popup_sig_ch2", "Value").number(), 2);
+    EXPECT_EQ(prop("popup_sig_ch2", "String").rows(), vado::strings().popup_sig2);
+    EXPECT_EQ(prop("total_tork", "Visible").text(), "off");
+}
+
+TEST_F(ParameterFiles, ALoadedDrumPairShowsTheDrumFieldsWhateverWasShownBefore) {
+    vado::RunParameters p = vado::get_par();
+    p.sig_ch1 = 1;
+    p.sig_ch2 = 3;  // alternator with the inertia drum
+    rt::files::save_mat("drum.cfg", vado::parameter_file_variables(p, "a.wav"));
+    set_value("popup_sig_ch1", 2);
+    vado::adj_par();
+    vado::load_par("drum.cfg");
+    EXPECT_EQ(prop("popup_sig_ch2", "String").rows(), vado::strings().popup_sig1);
+    EXPECT_EQ(prop("popup_sig_ch2", "Value").number(), 3);
+    EXPECT_EQ(prop("total_tork_txt", "Visible").text(), "on");
+    EXPECT_EQ(prop("wheel_sens_txt", "String").text(), vado::strings().roll_sens);
+    EXPECT_EQ(prop("wav_file", "String").text(), "a.wav");
+}
+
+}  // namespace
