@@ -1,0 +1,48 @@
+// The main window on screen: its picture has the chosen size and every label fits its place.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
+#include <filesystem>
+
+#include "runtime/ui/output.hpp"
+#include "runtime/ui/realizer.hpp"
+#include "vado_fixture.hpp"
+
+namespace {
+
+namespace gfx = rt::gfx;
+
+using MainWindowPicture = vado_test::StartedProgram;
+
+TEST_F(MainWindowPicture, ShowsEveryLabelUnclippedAtTheDefaultSize) {
+    const gfx::Handle fig = vado::main_window();
+    const auto picture = rt::ui::getframe(fig);
+    // 24 x 16 cm at 96 pixels per inch.
+    EXPECT_NEAR(picture.width, 24 / 2.54 * 96, 2);
+    EXPECT_NEAR(picture.height, 16 / 2.54 * 96, 2);
+    // Kept beside the test program for a look by eye.
+    rt::ui::imwrite(picture,
+                    (std::filesystem::path(BUILD_DIR) /
+                     ("main_window_" + std::string(vado_test::kEdition) + ".png"))
+                        .string(),
+                    "png");
+
+    for (gfx::Handle h : gfx::findobj(fig, {{"Type", "uicontrol"}})) {
+        const std::string style = gfx::get(h, "Style").text();
+        if (style != "text" && style != "checkbox" && style != "pushbutton") continue;
+        if (gfx::get(h, "Visible").text() != "on") continue;
+        QWidget* w = rt::ui::realizer().control(h);
+        ASSERT_NE(w, nullptr);
+        const QString text = QString::fromStdString(gfx::get(h, "String").text());
+        const int needed =
+            QFontMetrics(w->font()).horizontalAdvance(text) + (style == "checkbox"     ? 24
+                                                               : style == "pushbutton" ? 8
+                                                                                       : 0);
+        EXPECT_LE(needed, w->width()) << gfx::get(h, "String").text();
+        EXPECT_LE(QFontMetrics(w->font()).height(), w->height()) << gfx::get(h, "String").text();
+    }
+}
+
+}  // namespace
