@@ -32,10 +32,10 @@ constexpr const char* kFocus = "rt_focus";
 // An "inactive" control looks enabled but takes no input: its mouse and key events stop here
 // and reach neither the control nor the window under it.
 class InputBlocker : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
             case QEvent::MouseButtonPress:
@@ -61,7 +61,9 @@ InputBlocker* blocker() {
     return b;
 }
 
-std::string text(Handle h, const char* p) { return detail::text_of(h, p); }
+std::string text(Handle h, const char* p) {
+    return detail::text_of(h, p);
+}
 
 double number(Handle h, const char* p, double otherwise = 0) {
     Value v = tree().get(h, p);
@@ -100,10 +102,14 @@ QFont font_of(Handle h, const std::string& style, const QWidget* w) {
     std::string units = text(h, "FontUnits");
     double ppi = tree().screen_ppi();
     double px = -1;
-    if (units == "pixels") px = size;
-    else if (units == "inches") px = size * ppi;
-    else if (units == "centimeters") px = size / 2.54 * ppi;
-    else if (units == "normalized") px = size * w->height();
+    if (units == "pixels")
+        px = size;
+    else if (units == "inches")
+        px = size * ppi;
+    else if (units == "centimeters")
+        px = size / 2.54 * ppi;
+    else if (units == "normalized")
+        px = size * w->height();
     if (px > 0)
         f.setPixelSize(std::max(1, int(std::lround(px))));
     else if (size > 0)
