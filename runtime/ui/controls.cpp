@@ -138,6 +138,20 @@ void apply_colors(Handle h, QWidget* w, bool fill) {
     w->setAutoFillBackground(fill);
 }
 
+// A push button shows its colour as it is (the style's own gradient would lighten a colour
+// button's colour): flat face, thin border, a darker face while pressed.
+void apply_button_look(QPushButton* b, QColor bg, QColor fg) {
+    auto rgb = [](const QColor& c) {
+        return QString("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+    };
+    b->setStyleSheet(
+        QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
+                " border-radius: 2px; padding: 1px 4px; }"
+                " QPushButton:pressed, QPushButton:checked { background-color: %4; }"
+                " QPushButton:disabled { color: %5; }")
+            .arg(rgb(bg), rgb(fg), rgb(bg.darker(170)), rgb(bg.darker(120)), rgb(bg.darker(150))));
+}
+
 void install_blocker(QWidget* w) {
     w->installEventFilter(blocker());
     for (QWidget* c : w->findChildren<QWidget*>()) c->installEventFilter(blocker());
@@ -237,6 +251,8 @@ void update_control(Handle h, QWidget* w) {
 
     QString str = QString::fromStdString(tree().get(h, "String").text());
     if (auto* b = qobject_cast<QPushButton*>(w)) {
+        apply_button_look(b, b->palette().color(QPalette::Active, QPalette::Button),
+                          b->palette().color(QPalette::Active, QPalette::ButtonText));
         auto rows = rows_of(h, false);
         b->setText(rows.isEmpty() ? QString() : rows.front());
         if (b->isCheckable()) {

@@ -615,7 +615,7 @@ void FigureWindow::remember_limits(Handle ax) {
 void FigureWindow::zoom_click(Handle ax, QPointF pos, double factor) {
     remember_limits(ax);
     auto p = rt::render::pixel_to_data(ax, pos.x(), pos.y(), canvas_->width(), canvas_->height());
-    auto xl = tree().limits(ax, 'x'), yl = tree().limits(ax, 'y');
+    auto xl = tree().limits(ax, 'X'), yl = tree().limits(ax, 'Y');
     double hx = (xl[1] - xl[0]) * factor / 2, hy = (yl[1] - yl[0]) * factor / 2;
     if (!(hx > 0) || !(hy > 0) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return;
     tree().set(ax, {{"XLim", Value{p[0] - hx, p[0] + hx}}, {"YLim", Value{p[1] - hy, p[1] + hy}}});
