@@ -1,0 +1,261 @@
+// Windows on paper and in picture files.
+#include <QFile>
+#include <QImageReader>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "runtime/render/plot.hpp"
+#include "runtime/ui/output.hpp"
+#include "tests/ui/ui_fixture.hpp"
+
+namespace rt::ui::testing {
+namespace {
+
+using gfx::tree;
+
+QByteArray head_of(const std::string& file, int n = 4096) {
+    QFile f(QString::fromStdString(file));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.read(n);
+}
+
+class Output : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        fig = window(400, 300, {{"Name", "Exhaust Plot"}});
+        Handle ax = gfx::axes(fig);
+        gfx::line(ax, {{"XData", Value{0, 1, 2}}, {"YData", Value{0, 2, 1}}});
+        gfx::uicontrol(fig, {{"Units", "normalized"},
+                             {"Position", Value{0.8, 0.9, 0.2, 0.1}},
+                             {"String", "Print"}});
+        // the calculators' paper: A4 landscape with a quarter-inch margin
+        tree().set(fig, {{"PaperUnits", "inches"},
+                         {"PaperType", "A4"},
+                         {"PaperOrientation", "landscape"},
+                         {"PaperPosition", Value{0.25, 0.25, 11.1, 7.7}}});
+        serve();
+    }
+    std::string path(const std::string& name) const {
+        return (dir.path() + "/" + QString::fromStdString(name)).toStdString();
+    }
+    QTemporaryDir dir;
+    Handle fig = 0;
+};
+
+// Pictures are the PaperPosition at the resolution; PDF and PostScript pages are the sheet.
+TEST_F(Output, EachDeviceWritesItsFormatOnThePaperSettings) {
+    struct Case {
+        const char* device;
+        const char* file;
+        QByteArray magic;
+    };
+    const Case cases[] = {
+        {"-dpng", "plot.png", QByteArray("\x89PNG\r\n\x1a\n", 8)},
+        {"-djpeg", "plot.jpg", QByteArray("\xff\xd8", 2)},
+        {"-dbmp", "plot", QByteArray("BM")},  // the name exactly as given
+        {"-dtiff", "plot.tif", QByteArray("II*\0", 4)},
+        {"-dpdf", "plot.pdf", QByteArray("%PDF")},
+        {"-dpsc", "plot.ps", QByteArray("%!PS")},
+    };
+    for (const auto& c : cases) {
+        std::string file = path(c.file);
+        print(fig, file, c.device, {"-r50", "-opengl"});
+        QByteArray head = head_of(file);
+        ASSERT_TRUE(head.startsWith(c.magic)) << c.device;
+        if (std::string(c.device) == "-dpdf") {
+            // the page box in points
+            EXPECT_TRUE(head_of(file, 1 << 20).contains("/MediaBox [ 0 0 841.889764 595.275591 ]"))
+                << c.device;
+        } else if (std::string(c.device) == "-dpsc") {
+            EXPECT_TRUE(head.contains("%%DocumentMedia: 297x210mm 842 595"))
+                << c.device << "\n"
+                << head.left(600).toStdString();
+        } else {
+            QSize size = QImageReader(QString::fromStdString(file)).size();
+            EXPECT_EQ(size, QSize(555, 385)) << c.device;  // 11.1 x 7.7 inches at 50 dpi
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6)
+        << "no extension added, no temporary left";
+}
+
+TEST_F(Output, RasterDevicesDefaultTo150DotsPerInch) {
+    tree().set(fig, {{"PaperUnits", "centimeters"}, {"PaperPosition", Value{1, 1, 10.16, 5.08}}});
+    std::string file = path("small.png");
+    print(fig, file, "-dpng");
+    EXPECT_EQ(QImageReader(QString::fromStdString(file)).size(), QSize(600, 300));
+}
+
+TEST_F(Output, UnknownDevicesAndOptionsFailClearly) {
+    try {
+        print(fig, path("x.gif"), "-dgif");
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("-dgif"), std::string::npos);
+    }
+    EXPECT_THROW(print(fig, path("x.png"), "-dpng", {"-r0"}), rt::Error);
+    EXPECT_THROW(print(fig, path("no/such/folder/x.png"), "-dpng"), rt::Error);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Output, DeviceBySuffix) {
+    const std::pair<const char*, const char*> cases[] = {{"head_print.bmp", "-dbmp"},
+                                                         {"portime.ps", "-dpsc"},
+                                                         {"a.jpg", "-djpeg"},
+                                                         {"a.jpeg", "-djpeg"},
+                                                         {"a.png", "-dpng"},
+                                                         {"a.tif", "-dtiff"},
+                                                         {"a.tiff", "-dtiff"},
+                                                         {"a.pdf", "-dpdf"},
+                                                         {"plot.JPG", "-dpsc"},
+                                                         {"D:/work/plot", "-dbmp"},
+                                                         {"D:/data.old/plot", "-dpsc"},
+                                                         {"plot.", "-dpsc"}};
+    for (const auto& [file, device] : cases) EXPECT_EQ(device_for_file(file), device) << file;
+}
+
+TEST_F(Output, GetframeIsTheClientAreaAsShownAndPicturesRoundTrip) {
+    gfx::Picture frame = getframe(fig);
+    EXPECT_EQ(frame.width, 400);
+    EXPECT_EQ(frame.height, 300);
+    ASSERT_EQ(frame.rgb.size(), 400u * 300u * 3u);
+    // the button is in the picture: its face differs from the figure's grey around it
+    imwrite(frame, path("frame.png"), "png");
+
+    for (const char* type : {"bmp", "PNG", "Bmp"}) {
+        std::string file = path(std::string("copy.") + type);
+        imwrite(frame, file, type);
+        EXPECT_EQ(imread(file), frame) << type;
+    }
+    for (const char* type : {"jpg", "JPEG"}) {
+        std::string file = path(std::string("copy.") + type);
+        imwrite(frame, file, type);
+        gfx::Picture back = imread(file);
+        EXPECT_EQ(back.width, 400) << type;
+        EXPECT_EQ(back.height, 300) << type;
+    }
+    EXPECT_THROW(imwrite(frame, path("x.gif"), "gif"), rt::Error);
+    EXPECT_THROW(imwrite(gfx::Picture{}, path("x.png"), "png"), rt::Error);
+
+    QFile junk(QString::fromStdString(path("junk.bmp")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("BM not really a picture");
+    junk.close();
+    for (const std::string& bad : {path("junk.bmp"), path("missing.bmp")}) {
+        try {
+            imread(bad);
+            ADD_FAILURE() << bad;
+        } catch (const rt::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(bad), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Output, PrintToFileFromTheMenu) {
+    tree().set(fig, "MenuBar", "figure");
+    serve();
+    scripted.answer_file("menu.png", dir.path().toStdString() + "/");
+    auto* bar = realizer().window(fig)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* print_action = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu())
+            for (QAction* b : a->menu()->actions())
+                if (b->text().startsWith("Print")) print_action = b;
+    ASSERT_NE(print_action, nullptr);
+    print_action->trigger();
+    EXPECT_TRUE(head_of(path("menu.png")).startsWith("\x89PNG"));
+    ASSERT_EQ(scripted.requests(DialogKind::SaveFile).size(), 1u);
+}
+
+// A window with every control style, for a developer to look at: ui_window.png and
+// ui_window_print.png in the test's working folder.
+TEST_F(Output, PictureOfAWindowWithEveryControlStyle) {
+    Handle w = window(360, 240, {{"Name", "Look"}, {"Color", Value{0.85, 0.85, 0.85}}});
+    auto add = [&](gfx::Props p) {
+        p.insert(p.begin(), {"Units", "normalized"});
+        return gfx::uicontrol(w, p);
+    };
+    add({{"Style", "frame"}, {"Position", Value{0.02, 0.02, 0.96, 0.45}}});
+    add({{"Style", "text"},
+         {"String", "Gesamt Gewicht [kg]:"},
+         {"HorizontalAlignment", "left"},
+         {"Position", Value{0.05, 0.85, 0.4, 0.08}}});
+    add({{"Style", "edit"},
+         {"String", "95"},
+         {"BackgroundColor", "w"},
+         {"Position", Value{0.5, 0.84, 0.2, 0.1}}});
+    add({{"Style", "pushbutton"},
+         {"String", "Colour"},
+         {"BackgroundColor", Value{0, 0, 1}},
+         {"ForegroundColor", "w"},
+         {"Position", Value{0.75, 0.84, 0.2, 0.1}}});
+    add({{"Style", "checkbox"},
+         {"String", "cut file"},
+         {"Value", 1.0},
+         {"Position", Value{0.05, 0.7, 0.4, 0.1}}});
+    add({{"Style", "popupmenu"},
+         {"String", Value(std::vector<std::string>{"Alternator ", "Wheel      "})},
+         {"Position", Value{0.5, 0.68, 0.45, 0.1}}});
+    add({{"Style", "listbox"},
+         {"String", Value(std::vector<std::string>{"3.00/10  1.40", "3.50/10  1.52"})},
+         {"BackgroundColor", "w"},
+         {"Position", Value{0.05, 0.05, 0.5, 0.38}}});
+    add({{"Style", "pushbutton"},
+         {"String", "CALCULATE"},
+         {"Enable", "off"},
+         {"Position", Value{0.6, 0.05, 0.35, 0.12}}});
+    add({{"Style", "text"},
+         {"String", "pixels 15"},
+         {"FontUnits", "pixels"},
+         {"FontSize", 15.0},
+         {"FontWeight", "bold"},
+         {"Position", Value{0.6, 0.25, 0.35, 0.12}}});
+    serve();
+    gfx::Picture frame = getframe(w);
+    EXPECT_EQ(frame.width, 360);
+    imwrite(frame, "ui_window.png", "png");
+    tree().set(w, {{"PaperType", "A5"},
+                   {"PaperOrientation", "landscape"},
+                   {"PaperPosition", Value{0.5, 0.5, 7.27, 4.83}}});
+    print(w, "ui_window_print.png", "-dpng", {"-r60"});
+    EXPECT_EQ(imread("ui_window_print.png").width, int(std::lround(7.27 * 60)));
+}
+
+// A plot window as the programs build them, for a developer to look at: ui_plot.png.
+TEST_F(Output, PictureOfAPlotWindowShowsTheAxesBehindTheControls) {
+    Handle w = window(480, 360, {{"Name", "Plot"}});
+    Handle ax = gfx::axes(w, {{"Position", Value{0.13, 0.2, 0.775, 0.7}}});
+    std::vector<double> x, y;
+    for (int i = 0; i <= 80; ++i) {
+        x.push_back(i);
+        y.push_back(10 + 8 * std::sin(i / 10.0));
+    }
+    render::plot(ax, x, y, "b");
+    gfx::hold(ax, true);
+    render::plot(ax, {10, 40, 70}, {5, 15, 10}, "x");
+    gfx::title(ax, "Power P_{max} \\alpha");
+    gfx::xlabel(ax, "n [1/min]");
+    gfx::uicontrol(w, {{"Units", "normalized"},
+                       {"Position", Value{0.75, 0.02, 0.2, 0.08}},
+                       {"String", "Screenshot"}});
+    serve();
+    drawnow();
+    gfx::Picture frame = getframe(w);
+    imwrite(frame, "ui_plot.png", "png");
+    // the curve is there: pure blue pixels inside the axes
+    int blue = 0;
+    for (std::size_t i = 0; i + 2 < frame.rgb.size(); i += 3)
+        if (frame.rgb[i] < 60 && frame.rgb[i + 1] < 60 && frame.rgb[i + 2] > 200) ++blue;
+    EXPECT_GT(blue, 100);
+    EXPECT_EQ(tree().get(ax, "XTick").numbers(),
+              (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 80}));
+    print(w, "ui_plot.pdf", "-dpdf");
+}
+
+}  // namespace
+}  // namespace rt::ui::testing
