@@ -8,6 +8,8 @@
 #include "vado/parameter_files.hpp"
 #include "vado/run_parameters.hpp"
 #include "vado/text_table.hpp"
+#include "vado/tire_calculator.hpp"
+#include "vado/tire_lists.hpp"
 
 namespace vado {
 
@@ -25,13 +27,22 @@ OpFn plain(void (*op)()) {
     };
 }
 
+// A list window's opener: the row to select, 1 when none is given.
+OpFn list_opener(void (*op)(int)) {
+    return [op](const Args& in, int) {
+        const double row = in.empty() ? 1 : in[0].number();
+        op(row >= 1 && row <= 1e9 ? int(row) : 1);
+        return Outs{};
+    };
+}
+
 }  // namespace
 
 rt::script::OperationTable operation_table() {
     // The program's own operations in their fixed order. An entry without an entry point
-    // belongs to the run evaluation, the result windows, the hand editors or the tire and
-    // gearing lists, and joins the table once its operation exists; until then a callback
-    // that names it reports the missing operation.
+    // belongs to the run evaluation, the result windows or the hand editors, and joins the
+    // table once its operation exists; until then a callback that names it reports the
+    // missing operation.
     struct Entry {
         const char* name;
         int inputs, outputs;
@@ -63,17 +74,17 @@ rt::script::OperationTable operation_table() {
         {"ax_lims", 4, 3, nullptr},
         {"ch_color", 1, 0, nullptr},
         {"clear_cache", 0, 0, plain(clear_cache)},
-        {"wheel", 0, 0, nullptr},
-        {"calc_wheel", 0, 0, nullptr},
-        {"wheel_tab", 1, 0, nullptr},
-        {"wheel_tab_bdf", 0, 0, nullptr},
-        {"wheel_tab_rm", 0, 0, nullptr},
-        {"wheel_tab_add", 0, 0, nullptr},
+        {"wheel", 0, 0, plain(wheel)},
+        {"calc_wheel", 0, 0, plain(calc_wheel)},
+        {"wheel_tab", 1, 0, list_opener(wheel_tab)},
+        {"wheel_tab_bdf", 0, 0, plain(wheel_tab_bdf)},
+        {"wheel_tab_rm", 0, 0, plain(wheel_tab_rm)},
+        {"wheel_tab_add", 0, 0, plain(wheel_tab_add)},
         {"print_fig", 1, 0, nullptr},
-        {"gearing_tab", 1, 0, nullptr},
-        {"gearing_tab_bdf", 0, 0, nullptr},
-        {"gearing_tab_rm", 0, 0, nullptr},
-        {"gearing_tab_add", 0, 0, nullptr},
+        {"gearing_tab", 1, 0, list_opener(gearing_tab)},
+        {"gearing_tab_bdf", 0, 0, plain(gearing_tab_bdf)},
+        {"gearing_tab_rm", 0, 0, plain(gearing_tab_rm)},
+        {"gearing_tab_add", 0, 0, plain(gearing_tab_add)},
         {"export_ascii", 1, 0, nullptr},
         {"togeraser", 0, 0, nullptr},
         {"erase", 0, 0, nullptr},
