@@ -1,0 +1,259 @@
+// The tire and gearing lists: reading and sorting a table, the list window, Accept, Remove
+// and Add.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/numeric/text_number.hpp"
+#include "vado/text_table.hpp"
+#include "vado/tire_lists.hpp"
+#include "vado_fixture.hpp"
+
+namespace {
+
+namespace gfx = rt::gfx;
+using rt::ui::DialogKind;
+
+void write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+using Reader = vado_test::StartedProgram;
+
+TEST_F(Reader, CutsRecordsAtEveryFourthSemicolonSkippingOneByte) {
+    struct Case {
+        const char* text;
+        std::vector<vado::ListRecord> records;
+    };
+    const Case cases[] = {
+        {"a;b;c;1.3;\nd;e;f;2;\n", {{"a", "b", "c", "1.300"}, {"d", "e", "f", "2.000"}}},
+        {"a;b;c;1.3;\nd;e;f;2;", {{"a", "b", "c", "1.300"}, {"d", "e", "f", "2.000"}}},
+        // Any single byte is skipped; a second one belongs to the next name.
+        {"a;b;c;x;Xd;e;f;;\r\ng;;;1,5;",
+         {{"a", "b", "c", ""}, {"d", "e", "f", ""}, {"\ng", "", "", ""}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        write("t.txt", c.text);
+        EXPECT_EQ(vado::read_list_table("t.txt"), c.records) << c.text;
+    }
+    write("t.txt", "a;b;c;1;\nd;e;");
+    EXPECT_THROW(vado::read_list_table("t.txt"), rt::Error);
+    EXPECT_THROW(vado::read_list_table("none.txt"), rt::Error);
+}
+
+TEST(ListRows, AlignColumnsInCharactersAndSortStablyByLowerCaseName) {
+    const auto rows = vado::list_rows({{"Vespa", "x", "", "1.000"},
+                                       {"abc", "Größe", "10", "1.300"},
+                                       {"vespa", "y", "", "2.000"},
+                                       {"", "z", "", ""},
+                                       {"VESPA", "w", "", "3.000"}});
+    // Name column 5 + 2 wide; the size column starts at the eighth character.
+    EXPECT_EQ(rows.display[0], "       z      " + std::string("    ") + "       ");
+    EXPECT_EQ(rows.display[1], "abc    Größe  10  1.300  ");
+    EXPECT_EQ(rows.display[2], "Vespa  x          1.000  ");
+    EXPECT_EQ(rt::char_count(rows.display[1]), rt::char_count(rows.display[2]));
+    // Equal names in any case keep their file order.
+    EXPECT_EQ(rows.records[2][3], "1.000");
+    EXPECT_EQ(rows.records[3][3], "2.000");
+    EXPECT_EQ(rows.records[4][3], "3.000");
+    EXPECT_EQ(rows.stored[1], "abc;Größe;10;1.300;");
+    EXPECT_EQ(rows.stored[0], ";z;;;" + std::string(14, ' '));
+    EXPECT_EQ(vado::list_table_text(rows.stored),
+              ";z;;;\nabc;Größe;10;1.300;\nVespa;x;;1.000;\nvespa;y;;2.000;\nVESPA;w;;3.000;\n");
+}
+
+class ListWindow : public vado_test::StartedProgram {
+  protected:
+    void SetUp() override {
+        StartedProgram::SetUp();
+        write("tire_tab.txt", "Zip;120/70;12;1.3;\nbravo;100/80;10;1.25;\nAlpha;130/70;10;1.37;\n");
+    }
+    gfx::Handle window() const { return gfx::findobj({{"Tag", "WheelList Figure"}}).front(); }
+    gfx::Handle control(const char* tag) const {
+        return gfx::findobj(window(), {{"Tag", tag}}).front();
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& row : gfx::get(control("WheelList"), "String").rows())
+            out.push_back(row.substr(0, row.find(' ')));
+        return out;
+    }
+    void select(int row) { gfx::set(control("WheelList"), {{"Value", row}}); }
+};
+
+TEST_F(ListWindow, ShowsTheSortedTableWithTheSelectedRecordInTheEdits) {
+    vado::wheel_tab(2);
+    const auto st = vado::strings();
+    const gfx::Handle fig = window();
+    EXPECT_EQ(gfx::get(fig, "Name").text(), st.Wwheellist);
+    EXPECT_EQ(gfx::tree().object(fig).children.size(), 14u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "Zip"}));
+    EXPECT_EQ(gfx::get(control("TireName"), "String").text(), "bravo");
+    EXPECT_EQ(gfx::get(control("TireCircum"), "String").text(), "1.250");
+    EXPECT_EQ(gfx::get(control("WheelList"), "FontName").text(), "FixedWidth");
+    const auto buttons = gfx::findobj(fig, {{"Tag", "PushRemove"}});
+    ASSERT_EQ(buttons.size(), 4u);
+    const std::string n = rt::num2str(fig);
+    EXPECT_EQ(gfx::get(buttons[0], "Callback").text(), "close(" + n + ")");
+    EXPECT_EQ(gfx::get(buttons[1], "Callback").text(), "wheel_tab_bdf; close(" + n + ")");
+    EXPECT_EQ(gfx::get(buttons[2], "Callback").text(), "wheel_tab_rm");
+    EXPECT_EQ(gfx::get(buttons[3], "Callback").text(), "wheel_tab_add");
+    const auto p = gfx::get(vado::main_window(), "Position").numbers();
+    const auto q = gfx::get(fig, "Position").numbers();
+    EXPECT_NEAR(q[0], p[0] - 0.15 * p[2], 1e-9);
+    EXPECT_NEAR(q[3], 0.65 * p[3], 1e-9);
+
+    // Opened again: rebuilt in place at row 1, the window kept where the user put it.
+    gfx::set(fig, {{"Position", gfx::Value{3, 4, 20, 9}}});
+    vado::wheel_tab();
+    EXPECT_EQ(window(), fig);
+    EXPECT_EQ(gfx::get(fig, "Position"), (gfx::Value{3, 4, 20, 9}));
+    EXPECT_EQ(gfx::get(control("TireName"), "String").text(), "Alpha");
+}
+
+TEST_F(ListWindow, AcceptTakesTheSelectedRowNotTheEdits) {
+    vado::wheel_tab(1);
+    select(3);
+    vado::wheel_tab_bdf();
+    EXPECT_EQ(prop("wheel_perim", "String").text(), "1.300");
+}
+
+TEST_F(ListWindow, RemoveAsksThenRewritesTheFileInDisplayOrder) {
+    const auto st = vado::strings();
+    vado::wheel_tab(3);
+    dialogs_.answer_button(st.yes);
+    vado::wheel_tab_rm();
+    const auto asked = dialogs_.requests(DialogKind::Question);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Zip;120/70;12;1.300;  \n" + st.delask);
+    EXPECT_EQ(asked[0].title, "¿" + st.Wwheellist + "?");
+    EXPECT_EQ(asked[0].buttons, (std::vector<std::string>{st.yes, st.no}));
+    EXPECT_EQ(asked[0].default_button, st.yes);
+    EXPECT_EQ(read("tire_tab.txt"), "Alpha;130/70;10;1.370;\nbravo;100/80;10;1.250;\n");
+    // The last row was removed: the new last row is selected.
+    EXPECT_EQ(gfx::get(control("WheelList"), "Value").number(), 2);
+    EXPECT_EQ(gfx::get(control("TireName"), "String").text(), "bravo");
+    EXPECT_EQ(gfx::get(window(), "Pointer").text(), "arrow");
+
+    // Another row keeps its number, which now shows the next record.
+    select(1);
+    dialogs_.answer_button(st.yes);
+    vado::wheel_tab_rm();
+    EXPECT_EQ(read("tire_tab.txt"), "bravo;100/80;10;1.250;\n");
+    EXPECT_EQ(gfx::get(control("TireName"), "String").text(), "bravo");
+}
+
+TEST_F(ListWindow, NoOrAClosedQuestionChangesNothing) {
+    const auto st = vado::strings();
+    const std::string before = read("tire_tab.txt");
+    vado::wheel_tab(1);
+    dialogs_.answer_button(st.no);
+    vado::wheel_tab_rm();
+    vado::wheel_tab_add();  // closed without an answer
+    EXPECT_EQ(read("tire_tab.txt"), before);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "Zip"}));
+    EXPECT_EQ(gfx::get(window(), "Pointer").text(), "arrow");
+}
+
+TEST_F(ListWindow, AddAppendsTheEditsAsTypedAndTheListShowsThemSorted) {
+    const auto st = vado::strings();
+    vado::wheel_tab(2);
+    // Unchanged edits: a second copy of the record shown.
+    dialogs_.answer_button(st.yes);
+    vado::wheel_tab_add();
+    EXPECT_EQ(dialogs_.requests(DialogKind::Question)[0].message,
+              "bravo;100/80;10;1.250;\n" + st.addask);
+    EXPECT_EQ(read("tire_tab.txt"),
+              "Alpha;130/70;10;1.370;\nbravo;100/80;10;1.250;\nZip;120/70;12;1.300;\n"
+              "bravo;100/80;10;1.250;\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "bravo", "Zip"}));
+    // A new record keeps field 4 as typed until the next rewrite.
+    gfx::set(control("TireName"), {{"String", "Mid"}});
+    gfx::set(control("TireCircum"), {{"String", "1.3"}});
+    dialogs_.answer_button(st.yes);
+    vado::wheel_tab_add();
+    EXPECT_NE(read("tire_tab.txt").find("\nMid;100/80;10;1.3;\n"), std::string::npos);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "bravo", "Mid", "Zip"}));
+    EXPECT_EQ(gfx::get(control("WheelList"), "Value").number(), 2);
+}
+
+TEST_F(ListWindow, AddRefusesAFieldThatWouldCutTheFile) {
+    const std::string before = read("tire_tab.txt");
+    vado::wheel_tab(1);
+    gfx::set(control("TireSize"), {{"String", "120;70"}});
+    vado::wheel_tab_add();
+    const auto errors = dialogs_.requests(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find(rt::trim_right(vado::strings().Wtiresize)), std::string::npos);
+    EXPECT_TRUE(dialogs_.requests(DialogKind::Question).empty());
+    EXPECT_EQ(read("tire_tab.txt"), before);
+}
+
+TEST_F(ListWindow, AnEmptyTableOpensAnEmptyListInWhichOnlyAddWorks) {
+    const auto st = vado::strings();
+    write("tire_tab.txt", "Only;1;2;3;\n");
+    vado::wheel_tab(1);
+    dialogs_.answer_button(st.yes);
+    vado::wheel_tab_rm();
+    EXPECT_EQ(read("tire_tab.txt"), "");
+    EXPECT_TRUE(gfx::get(control("WheelList"), "String").rows().empty());
+    EXPECT_EQ(gfx::get(control("TireName"), "String").text(), "");
+    vado::wheel_tab_bdf();
+    vado::wheel_tab_rm();
+    EXPECT_EQ(prop("wheel_perim", "String").text(), "1.325");
+    EXPECT_EQ(dialogs_.requests(DialogKind::Question).size(), 1u);
+    gfx::set(control("TireName"), {{"String", "New"}});
+    dialogs_.answer_button(st.yes);
+    vado::wheel_tab_add();
+    EXPECT_EQ(read("tire_tab.txt"), "New;;;;\n");
+}
+
+TEST_F(ListWindow, AFailedWriteKeepsTheOldTableAndTheWindow) {
+    const auto st = vado::strings();
+    vado::wheel_tab(1);
+    // The table's name now belongs to a folder with a file in it: nothing can replace it.
+    std::filesystem::remove("tire_tab.txt");
+    std::filesystem::create_directory("tire_tab.txt");
+    write("tire_tab.txt/keep", "kept");
+    dialogs_.answer_button(st.yes);
+    EXPECT_THROW(vado::wheel_tab_rm(), rt::Error);
+    EXPECT_EQ(read("tire_tab.txt/keep"), "kept");
+    // No temporary file is left behind.
+    int entries = 0;
+    for (auto it = std::filesystem::directory_iterator(".");
+         it != std::filesystem::directory_iterator(); ++it)
+        ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "Zip"}));
+    EXPECT_EQ(gfx::get(window(), "Pointer").text(), "arrow");
+}
+
+TEST_F(ListWindow, AMissingOrBrokenTableChangesNoWindow) {
+    vado::wheel_tab(1);
+    write("tire_tab.txt", "a;b;c;");
+    EXPECT_THROW(vado::wheel_tab(1), rt::Error);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "Zip"}));
+    EXPECT_THROW(vado::gearing_tab(), rt::Error);
+    EXPECT_TRUE(gfx::findobj({{"Tag", "GearList Figure"}}).empty());
+}
+
+TEST_F(ListWindow, TheGearingListWritesTheGearRatio) {
+    write("gearing_tab.txt", "Generic 50;CVT;high;10.5;\n");
+    vado::gearing_tab();
+    const gfx::Handle fig = gfx::findobj({{"Tag", "GearList Figure"}}).front();
+    EXPECT_EQ(gfx::get(fig, "Name").text(), vado::strings().Ggearlist);
+    EXPECT_EQ(gfx::get(gfx::findobj(fig, {{"Tag", "GRatio"}}).front(), "String").text(), "10.500");
+    vado::gearing_tab_bdf();
+    EXPECT_EQ(prop("gear_ratio", "String").text(), "10.500");
+}
+
+}  // namespace
