@@ -2,12 +2,14 @@
 // and Add.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "runtime/numeric/text_number.hpp"
 #include "vado/text_table.hpp"
+#include "vado/tire_calculator.hpp"
 #include "vado/tire_lists.hpp"
 #include "vado_fixture.hpp"
 
@@ -254,6 +256,21 @@ TEST_F(ListWindow, TheGearingListWritesTheGearRatio) {
     EXPECT_EQ(gfx::get(gfx::findobj(fig, {{"Tag", "GRatio"}}).front(), "String").text(), "10.500");
     vado::gearing_tab_bdf();
     EXPECT_EQ(prop("gear_ratio", "String").text(), "10.500");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedTables, ReadWholeAndTheTireCircumferencesFollowTheirMarking) {
+    const auto tires = vado::read_list_table(PROJECT_DATA_DIR "/tire_tab.txt");
+    ASSERT_FALSE(tires.empty());
+    for (const auto& t : tires) {
+        double w = 0, a = 0, d = 0;
+        ASSERT_EQ(std::sscanf(t[0].c_str(), "%lf/%lf-%lf", &w, &a, &d), 3) << t[0];
+        EXPECT_EQ(t[3], rt::num2str(vado::tire_circumference(w, a, d), "%0.3f")) << t[0];
+    }
+    EXPECT_FALSE(vado::read_list_table(PROJECT_DATA_DIR "/gearing_tab.txt").empty());
 }
 
 }  // namespace
