@@ -8,6 +8,8 @@
 
 #include "runtime/ui/output.hpp"
 #include "runtime/ui/realizer.hpp"
+#include "vado/tire_calculator.hpp"
+#include "vado/tire_lists.hpp"
 #include "vado_fixture.hpp"
 
 namespace {
@@ -42,6 +44,25 @@ TEST_F(MainWindowPicture, ShowsEveryLabelUnclippedAtTheDefaultSize) {
                                                                                        : 0);
         EXPECT_LE(needed, w->width()) << gfx::get(h, "String").text();
         EXPECT_LE(QFontMetrics(w->font()).height(), w->height()) << gfx::get(h, "String").text();
+    }
+}
+
+TEST_F(MainWindowPicture, TheCalculatorAndTheTireListHaveTheirSizeFromTheMainWindow) {
+    std::filesystem::copy_file(PROJECT_DATA_DIR "/tire_tab.txt", "tire_tab.txt");
+    vado::wheel();
+    vado::wheel_tab();
+    vado_test::serve_events();
+    for (const char* tag : {"Wheel Figure", "WheelList Figure"}) {
+        const gfx::Handle fig = gfx::findobj({{"Tag", tag}}).front();
+        const auto picture = rt::ui::getframe(fig);
+        const auto p = gfx::tree().pixel_position(fig);
+        EXPECT_NEAR(picture.width, p[2], 2) << tag;
+        EXPECT_NEAR(picture.height, p[3], 2) << tag;
+        rt::ui::imwrite(picture,
+                        (std::filesystem::path(BUILD_DIR) /
+                         (std::string(tag) + "_" + std::string(vado_test::kEdition) + ".png"))
+                            .string(),
+                        "png");
     }
 }
 
