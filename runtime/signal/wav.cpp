@@ -66,7 +66,8 @@ void check_structure(int fd, const std::string& path) {
         const std::uint64_t len = le32(chunk + 4);
         const std::uint64_t body = pos + 8;
         if (len > size - body)
-            throw rt::Error(read_error(path, "a chunk size reaches past the end of the file"));
+            throw rt::Error(
+                read_error(path, "the file is truncated (a chunk reaches past its end)"));
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char fmt[16];
             if (len < 16 || !read_at(fd, fmt, 16, body))

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "reference.hpp"
 #include "runtime/error.hpp"
 #include "runtime/signal/resample.hpp"
@@ -57,6 +59,10 @@ TEST(Resample, LengthsAndRefusals) {
     EXPECT_TRUE(resample({}, 1, 5).empty());
     const std::vector<double> x{1, 2, 3};
     EXPECT_EQ(resample(x, 7, 7), x);
+    // A rate that a damaged header may claim: the filter is far too long to tabulate.
+    const std::vector<double> odd = resample(std::vector<double>(1000, 1.0), 8820, 2147483647);
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_TRUE(std::isfinite(odd[0]));
     EXPECT_THROW(resample(x, 0, 5), rt::Error);
     EXPECT_THROW(resample(x, 1, -5), rt::Error);
 }
