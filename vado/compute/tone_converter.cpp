@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <limits>
 
 #include "runtime/error.hpp"
 #include "runtime/numeric/stats.hpp"
@@ -30,7 +31,7 @@ std::size_t overlap_for(std::size_t samples) {
 
 std::vector<double> at_working_rate(std::vector<double> x, double fs) {
     if (fs == kToneWorkingRate) return x;
-    if (!(fs > 0) || fs != std::floor(fs) || fs > 1e12)
+    if (!(fs > 0) || fs != std::floor(fs) || fs > double(std::numeric_limits<int>::max()))
         throw rt::Error("The resampling factors must be positive integers.");
     return rt::signal::resample(x, long(kToneWorkingRate), long(fs));
 }
