@@ -1,9 +1,9 @@
 #include "vado/compute/pulse_converter.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <utility>
 
 #include "runtime/numeric/stats.hpp"
 #include "runtime/signal/filters.hpp"

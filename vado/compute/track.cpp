@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "runtime/error.hpp"
 #include "runtime/numeric/stats.hpp"
