@@ -17,13 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/ui/dialogs.hpp"
+
 namespace calc {
 
 // One row of the save dialog's filter list: pattern "*.png", label "PNG Image".
-struct FileFilter {
-    std::string pattern;
-    std::string label;
-};
+using FileFilter = rt::ui::FileFilter;
 
 // The filter rows of the print-file dialog, the first one selected when it opens: PNG, JPEG,
 // BMP, TIFF, PS, PDF, (DXF when `with_dxf`), All Files.
