@@ -143,6 +143,20 @@ TEST_F(PortimeWindow, StartsWithTheDefaultsAndThePicture) {
                  px[0] < 220);  // not the window's grey
 }
 
+TEST_F(PortimeWindow, WithoutItsPictureTheWindowStillCalculates) {
+    fs::remove(dir_ / "auslassmassen.bmp");
+    try {
+        portime::operation_table().call("portime");
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("auslassmassen.bmp"), std::string::npos) << e.what();
+    }
+    rt::ui::drawnow();
+    EXPECT_EQ(gfx::findobj({{"Tag", "Main Figure"}}).size(), 1u);
+    click("CALCULATE");
+    EXPECT_TRUE(has_text("Total Area        : 1051.84mm²"));
+}
+
 TEST_F(PortimeWindow, OperationTableNamesTheOperationsWithTheirCounts) {
     const struct {
         const char* name;
