@@ -216,7 +216,9 @@ TEST_F(PortimeWindow, DefaultsCalculateDrawAtOneToOneAndPrintPostScript) {
     EXPECT_NEAR(box[3] / ppi * 2.54, 6.0, 2.54 / ppi * 2);
 
     // The print file, landscape A4 page.
-    EXPECT_EQ(head_of(dir_ / "portime.ps", 4), "%!PS");
+    const std::string ps = head_of(dir_ / "portime.ps", 2000);
+    EXPECT_EQ(ps.substr(0, 4), "%!PS");
+    EXPECT_NE(ps.find("842 595"), std::string::npos);  // an A4 sheet on its side, in points
     EXPECT_EQ(gfx::get(fig, "PaperOrientation").text(), "landscape");
     EXPECT_EQ(gfx::get(fig, "PaperUnits").text(), "inches");
     EXPECT_EQ(gfx::get(fig, "PaperPosition").numbers(),
