@@ -6,11 +6,13 @@
 //   get_pdf_file(print_file_filters(false));       // portime: seven filter rows
 //   get_pdf_file(print_file_filters(true));        // head: with the "*.dxf" row
 //
-//   print_fig(pf, {.drawnow = true});               // portime: ".dxf" is colour PostScript
-//   print_fig(pf, {.write_dxf = [&](const std::string& file) {   // head: ".dxf" writes
-//       writedxf(file, X, Y, Z);                    // the chamber outline instead of
-//   }});                                            // printing the window
+//   print_fig(pf, {.write_dxf = {}, .drawnow = true});      // portime: ".dxf" is PostScript
+//   print_fig(pf, {.write_dxf = [&](const std::string& file) { writedxf(file, X, Y, Z); },
+//                  .drawnow = false});                      // head: ".dxf" writes the outline
 //
+// (Name both fields: -Wextra warns about a designated initializer that leaves one out.)
+// Both operations work on the current window and on the field found by its Tag; they catch
+// nothing, so a file that cannot be written ends the calling callback with its error.
 // The file name is used exactly as the field holds it; nothing normalises it.
 #include <functional>
 #include <string>

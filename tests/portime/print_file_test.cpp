@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "runtime/graphics/object_tree.hpp"
+
 namespace {
 
 using calc::PrintFormat;
@@ -60,6 +64,28 @@ TEST(PrintFile, FilterRowsInOrderWithDxfOnlyForTheHead) {
         EXPECT_EQ(portime[j].pattern, expected[i][0]);
         EXPECT_EQ(portime[j].label, expected[i][1]);
     }
+}
+
+// The head's way: a ".dxf" name goes to its outline writer and nothing is printed, while the
+// window still gets the page and the renderer.
+TEST(PrintFile, DxfHookWritesInPlaceOfPrinting) {
+    namespace gfx = rt::gfx;
+    const auto file =
+        (std::filesystem::temp_directory_path() / "print_file_test_outline.dxf").string();
+    std::filesystem::remove(file);
+    const gfx::Handle fig = gfx::figure({{"Renderer", "zbuffer"}, {"PaperUnits", "centimeters"}});
+    std::vector<std::string> written;
+    calc::print_fig(
+        file, {.write_dxf = [&](const std::string& f) { written.push_back(f); }, .drawnow = false});
+    EXPECT_EQ(written, std::vector<std::string>{file});
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(gfx::get(fig, "PaperUnits").text(), "inches");
+    EXPECT_EQ(gfx::get(fig, "PaperType").text(), "A4");
+    EXPECT_EQ(gfx::get(fig, "PaperOrientation").text(), "landscape");
+    EXPECT_EQ(gfx::get(fig, "PaperPosition").numbers(),
+              (std::vector<double>{0.25, 0.25, 11.1, 7.7}));
+    EXPECT_EQ(gfx::get(fig, "Renderer").text(), "painters");
+    gfx::close(fig);
 }
 
 }  // namespace
