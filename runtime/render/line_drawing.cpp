@@ -105,10 +105,24 @@ std::vector<Pt> device_points(const detail::AxesFrame& f, const gfx::Object& lin
     return pts;
 }
 
+// Strokes the polyline clipped to the rectangle, in pieces of a few dozen segments: a dense
+// line (a signal of many periods per pixel column) makes one long path very slow to fill, as
+// every scanline meets all of its edges, while short pieces each touch only their own columns.
+// The dash pattern continues from piece to piece.
 void stroke_polyline(cairo_t* cr, const std::vector<Pt>& pts, double x0, double y0, double x1,
-                     double y1) {
+                     double y1, const std::vector<double>& dashes) {
+    constexpr int kPiece = 64;
     bool have_prev = false, pen_at_prev = false;
     Pt prev{};
+    int segments = 0;
+    double travelled = 0;
+    auto flush = [&] {
+        if (segments == 0) return;
+        cairo_stroke(cr);
+        segments = 0;
+        if (!dashes.empty()) cairo_set_dash(cr, dashes.data(), int(dashes.size()), travelled);
+    };
+    cairo_new_path(cr);
     for (const Pt& p : pts) {
         if (!finite(p)) {
             have_prev = pen_at_prev = false;
@@ -124,12 +138,19 @@ void stroke_polyline(cairo_t* cr, const std::vector<Pt>& pts, double x0, double 
         if (clip_segment(a, b, x0, y0, x1, y1)) {
             if (!pen_at_prev || a != prev) cairo_move_to(cr, a[0], a[1]);
             cairo_line_to(cr, b[0], b[1]);
+            travelled += std::hypot(b[0] - a[0], b[1] - a[1]);
             pen_at_prev = b == p;
+            if (++segments >= kPiece) {
+                flush();
+                cairo_move_to(cr, b[0], b[1]);
+            }
         } else {
             pen_at_prev = false;
         }
         prev = p;
     }
+    flush();
+    cairo_new_path(cr);
 }
 
 double marker_size(const gfx::Object& line, const detail::Units& u) {
@@ -254,14 +275,14 @@ void draw_line(cairo_t* cr, const AxesFrame& f, const gfx::Object& line, const U
 
     if (style != "none" && pts.size() > 1) {
         std::vector<Pt> path = decimate_path(pts);
-        cairo_new_path(cr);
-        stroke_polyline(cr, path, cx0, cy0, cx1, cy1);
         cairo_set_source_rgb(cr, color[0], color[1], color[2]);
         cairo_set_line_width(cr, lw);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         set_line_style(cr, style, lw, u);
-        cairo_stroke(cr);
+        std::vector<double> dashes(std::size_t(cairo_get_dash_count(cr)));
+        if (!dashes.empty()) cairo_get_dash(cr, dashes.data(), nullptr);
+        stroke_polyline(cr, path, cx0, cy0, cx1, cy1, dashes);
         cairo_set_dash(cr, nullptr, 0, 0);
     }
     if (marker != "none" && !marker.empty()) {
