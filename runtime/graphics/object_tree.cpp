@@ -13,11 +13,15 @@ namespace rt::gfx {
 
 namespace {
 
-const char* kTypeNames[] = {"root", "figure", "axes", "uicontrol", "line", "text", "image", "patch"};
+const char* kTypeNames[] = {"root", "figure", "axes",  "uicontrol",
+                            "line", "text",   "image", "patch"};
 // Spelling of the type inside root default names ("DefaultUicontrolUnits").
-const char* kDefaultTypeNames[] = {"Root", "Figure", "Axes", "Uicontrol", "Line", "Text", "Image", "Patch"};
+const char* kDefaultTypeNames[] = {"Root", "Figure", "Axes",  "Uicontrol",
+                                   "Line", "Text",   "Image", "Patch"};
 
-std::string lower(std::string_view s) { return rt::to_lower(s); }
+std::string lower(std::string_view s) {
+    return rt::to_lower(s);
+}
 
 // Splits "DefaultFigurePaperType" into the type and the property name that follows it.
 std::optional<std::pair<Type, std::string_view>> split_default(std::string_view name) {
@@ -51,18 +55,26 @@ std::array<double, 4> as_rect(const Value& v) {
 
 double unit_per_inch(Unit u, double ppi) {
     switch (u) {
-        case Unit::Pixels: return ppi;
-        case Unit::Inches: return 1.0;
-        case Unit::Centimeters: return 2.54;
-        case Unit::Points: return 72.0;
-        case Unit::Characters: return ppi / 7.0;  // a character cell about 7 pixels wide
-        default: return ppi;
+        case Unit::Pixels:
+            return ppi;
+        case Unit::Inches:
+            return 1.0;
+        case Unit::Centimeters:
+            return 2.54;
+        case Unit::Points:
+            return 72.0;
+        case Unit::Characters:
+            return ppi / 7.0;  // a character cell about 7 pixels wide
+        default:
+            return ppi;
     }
 }
 
 }  // namespace
 
-std::string type_name(Type t) { return kTypeNames[int(t)]; }
+std::string type_name(Type t) {
+    return kTypeNames[int(t)];
+}
 
 std::optional<Unit> unit_from_name(std::string_view name) {
     std::string n = lower(name);
@@ -77,12 +89,18 @@ std::optional<Unit> unit_from_name(std::string_view name) {
 
 std::string unit_name(Unit u) {
     switch (u) {
-        case Unit::Pixels: return "pixels";
-        case Unit::Normalized: return "normalized";
-        case Unit::Inches: return "inches";
-        case Unit::Centimeters: return "centimeters";
-        case Unit::Points: return "points";
-        case Unit::Characters: return "characters";
+        case Unit::Pixels:
+            return "pixels";
+        case Unit::Normalized:
+            return "normalized";
+        case Unit::Inches:
+            return "inches";
+        case Unit::Centimeters:
+            return "centimeters";
+        case Unit::Points:
+            return "points";
+        case Unit::Characters:
+            return "characters";
     }
     return "pixels";
 }
@@ -94,26 +112,30 @@ std::optional<std::array<double, 3>> color_from(const Value& v) {
     }
     if (!v.is_text()) return std::nullopt;
     static const std::pair<const char*, std::array<double, 3>> names[] = {
-        {"y", {1, 1, 0}},  {"yellow", {1, 1, 0}},  {"m", {1, 0, 1}},   {"magenta", {1, 0, 1}},
-        {"c", {0, 1, 1}},  {"cyan", {0, 1, 1}},    {"r", {1, 0, 0}},   {"red", {1, 0, 0}},
-        {"g", {0, 1, 0}},  {"green", {0, 1, 0}},   {"b", {0, 0, 1}},   {"blue", {0, 0, 1}},
-        {"w", {1, 1, 1}},  {"white", {1, 1, 1}},   {"k", {0, 0, 0}},   {"black", {0, 0, 0}}};
+        {"y", {1, 1, 0}}, {"yellow", {1, 1, 0}}, {"m", {1, 0, 1}}, {"magenta", {1, 0, 1}},
+        {"c", {0, 1, 1}}, {"cyan", {0, 1, 1}},   {"r", {1, 0, 0}}, {"red", {1, 0, 0}},
+        {"g", {0, 1, 0}}, {"green", {0, 1, 0}},  {"b", {0, 0, 1}}, {"blue", {0, 0, 1}},
+        {"w", {1, 1, 1}}, {"white", {1, 1, 1}},  {"k", {0, 0, 0}}, {"black", {0, 0, 0}}};
     std::string t = lower(v.text());
     for (const auto& [n, c] : names)
         if (t == n) return c;
     return std::nullopt;
 }
 
-Tree::Tree() { reset(); }
+Tree::Tree() {
+    reset();
+}
 
 void Tree::reset() {
-    for (Handle f : figures()) {
+    for (Handle f : exists(kRoot) ? figures() : std::vector<Handle>{}) {
         std::vector<std::pair<Handle, Type>> gone;
         remove_recursive(f, gone);
         for (auto& [h, t] : gone)
             for (auto* o : observers_) o->deleted(h, t);
     }
     objects_.clear();
+    next_window_ = 1;
+    next_other_ = 2147483648.0;
     Object root;
     root.handle = kRoot;
     root.type = Type::Root;
@@ -135,16 +157,21 @@ const Object& Tree::object(Handle h) const {
     return it->second;
 }
 
-bool Tree::exists(Handle h) const { return objects_.count(h) > 0; }
-Type Tree::type_of(Handle h) const { return object(h).type; }
+bool Tree::exists(Handle h) const {
+    return objects_.count(h) > 0;
+}
+Type Tree::type_of(Handle h) const {
+    return object(h).type;
+}
 
 Handle Tree::create(Type type, Handle parent, const Props& props) {
     if (type == Type::Root) throw Error("The root cannot be created.");
     const Object& p = object(parent);
-    bool parent_ok = (type == Type::Figure && p.type == Type::Root) ||
-                     ((type == Type::Axes || type == Type::UIControl) && p.type == Type::Figure) ||
-                     ((type == Type::Line || type == Type::Text || type == Type::Image ||
-                       type == Type::Patch) && p.type == Type::Axes);
+    bool parent_ok =
+        (type == Type::Figure && p.type == Type::Root) ||
+        ((type == Type::Axes || type == Type::UIControl) && p.type == Type::Figure) ||
+        ((type == Type::Line || type == Type::Text || type == Type::Image || type == Type::Patch) &&
+         p.type == Type::Axes);
     if (!parent_ok)
         throw Error("A " + type_name(type) + " cannot be a child of a " + type_name(p.type) + ".");
 
@@ -196,7 +223,8 @@ Handle Tree::create(Type type, Handle parent, const Props& props) {
             return find_spec(type, p.first).name == "Value";
         });
         // a list shows its first row until told otherwise
-        if ((style == "popupmenu" || style == "listbox") && !value_given) me.props["Value"] = Value(1.0);
+        if ((style == "popupmenu" || style == "listbox") && !value_given)
+            me.props["Value"] = Value(1.0);
     }
     if (type == Type::Figure) {
         set_current_figure(h);
@@ -232,7 +260,8 @@ void Tree::apply(Object& o, const std::string& canon, const Value& v) {
         if (o.type == Type::Axes && (canon == "XLim" || canon == "YLim")) {
             const auto& n = v.numbers();
             if (n.size() != 2 || !(n[0] < n[1]))
-                throw Error("Bad value for axes property: '" + canon + "'. Values must be increasing and non-NaN.");
+                throw Error("Bad value for axes property: '" + canon +
+                            "'. Values must be increasing and non-NaN.");
             o.props[canon] = v;
             o.props[canon + "Mode"] = Value("manual");
             return;
@@ -243,7 +272,8 @@ void Tree::apply(Object& o, const std::string& canon, const Value& v) {
             o.props[canon + "Mode"] = Value("manual");
             return;
         }
-        throw Error("The '" + canon + "' property of the '" + type_name(o.type) + "' class is read-only.");
+        throw Error("The '" + canon + "' property of the '" + type_name(o.type) +
+                    "' class is read-only.");
     }
     Value stored = v;
     if (!spec.choices.empty()) {
@@ -259,7 +289,8 @@ void Tree::apply(Object& o, const std::string& canon, const Value& v) {
             stored = Value(t);
         }
     }
-    if (canon == "Units" && (o.type == Type::Figure || o.type == Type::Axes || o.type == Type::UIControl)) {
+    if (canon == "Units" &&
+        (o.type == Type::Figure || o.type == Type::Axes || o.type == Type::UIControl)) {
         auto from = unit_from_name(o.props["Units"].text());
         auto to = unit_from_name(stored.text());
         if (from && to && *from != *to) {
@@ -284,16 +315,19 @@ void Tree::apply(Object& o, const std::string& canon, const Value& v) {
                 if (u == "points") return x * 72.0;
                 return x;
             };
-            for (int i = 0; i < 4; ++i) pos[std::size_t(i)] = from_in(to, to_in(from, pos[std::size_t(i)], i % 2), i % 2);
+            for (int i = 0; i < 4; ++i)
+                pos[std::size_t(i)] = from_in(to, to_in(from, pos[std::size_t(i)], i % 2), i % 2);
             o.props["PaperPosition"] = Value{pos[0], pos[1], pos[2], pos[3]};
         }
     }
     if ((canon == "Position" || canon == "PaperPosition") && o.type != Type::Text) {
         if (!v.is_numbers() || v.numbers().size() != 4)
-            throw Error("Bad value for " + type_name(o.type) + " property: '" + canon + "'. Value must be a 4 element vector.");
+            throw Error("Bad value for " + type_name(o.type) + " property: '" + canon +
+                        "'. Value must be a 4 element vector.");
     }
     o.props[canon] = stored;
-    if (o.type == Type::Axes && (canon == "XLimMode" || canon == "YLimMode") && stored.text() == "auto") {
+    if (o.type == Type::Axes && (canon == "XLimMode" || canon == "YLimMode") &&
+        stored.text() == "auto") {
         // the limits follow the data again
     }
 }
@@ -325,7 +359,8 @@ std::string Tree::canonical(Handle h, std::string_view name) const {
     const Object& o = object(h);
     if (o.type == Type::Root) {
         if (auto d = split_default(name))
-            return std::string("Default") + kDefaultTypeNames[int(d->first)] + find_spec(d->first, d->second).name;
+            return std::string("Default") + kDefaultTypeNames[int(d->first)] +
+                   find_spec(d->first, d->second).name;
     }
     return find_spec(o.type, name).name;
 }
@@ -484,7 +519,9 @@ void Tree::raise(Handle fig) {
     for (auto* o : std::vector<TreeObserver*>(observers_)) o->raised(fig);
 }
 
-void Tree::add_observer(TreeObserver* o) { observers_.push_back(o); }
+void Tree::add_observer(TreeObserver* o) {
+    observers_.push_back(o);
+}
 void Tree::remove_observer(TreeObserver* o) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
@@ -499,7 +536,9 @@ void Tree::notify_changed(Handle h, const std::string& prop) {
     }
 }
 
-double Tree::screen_ppi() const { return object(kRoot).props.at("ScreenPixelsPerInch").number(); }
+double Tree::screen_ppi() const {
+    return object(kRoot).props.at("ScreenPixelsPerInch").number();
+}
 
 std::array<double, 2> Tree::reference_size_pixels(const Object& o) const {
     if (o.type == Type::Figure) {
@@ -521,14 +560,16 @@ std::array<double, 4> Tree::convert_position(const Object& o, const std::array<d
     std::array<double, 4> px;
     for (int i = 0; i < 4; ++i) {
         double r = ref[std::size_t(i % 2)];
-        px[std::size_t(i)] = from == Unit::Normalized ? pos[std::size_t(i)] * r
-                                                      : pos[std::size_t(i)] / unit_per_inch(from, ppi) * ppi;
+        px[std::size_t(i)] = from == Unit::Normalized
+                                 ? pos[std::size_t(i)] * r
+                                 : pos[std::size_t(i)] / unit_per_inch(from, ppi) * ppi;
     }
     std::array<double, 4> out;
     for (int i = 0; i < 4; ++i) {
         double r = ref[std::size_t(i % 2)];
-        out[std::size_t(i)] = to == Unit::Normalized ? (r > 0 ? px[std::size_t(i)] / r : 0)
-                                                     : px[std::size_t(i)] / ppi * unit_per_inch(to, ppi);
+        out[std::size_t(i)] = to == Unit::Normalized
+                                  ? (r > 0 ? px[std::size_t(i)] / r : 0)
+                                  : px[std::size_t(i)] / ppi * unit_per_inch(to, ppi);
     }
     return out;
 }
@@ -551,12 +592,18 @@ std::array<double, 2> Tree::paper_size_inches(Handle fig) const {
     const Object& o = object(fig);
     std::string t = o.props.at("PaperType").text();
     std::array<double, 2> s{8.5, 11};
-    if (t == "A4") s = {21.0 / 2.54, 29.7 / 2.54};
-    else if (t == "A3") s = {29.7 / 2.54, 42.0 / 2.54};
-    else if (t == "A5") s = {14.8 / 2.54, 21.0 / 2.54};
-    else if (t == "a4letter") s = {21.0 / 2.54, 11.0};
-    else if (t == "uslegal" || t == "legal") s = {8.5, 14};
-    else if (t == "tabloid") s = {11, 17};
+    if (t == "A4")
+        s = {21.0 / 2.54, 29.7 / 2.54};
+    else if (t == "A3")
+        s = {29.7 / 2.54, 42.0 / 2.54};
+    else if (t == "A5")
+        s = {14.8 / 2.54, 21.0 / 2.54};
+    else if (t == "a4letter")
+        s = {21.0 / 2.54, 11.0};
+    else if (t == "uslegal" || t == "legal")
+        s = {8.5, 14};
+    else if (t == "tabloid")
+        s = {11, 17};
     if (o.props.at("PaperOrientation").text() != "portrait") std::swap(s[0], s[1]);
     return s;
 }
@@ -568,9 +615,12 @@ std::array<double, 4> Tree::paper_position_inches(Handle fig) const {
     auto size = paper_size_inches(fig);
     for (int i = 0; i < 4; ++i) {
         double& x = pos[std::size_t(i)];
-        if (u == "centimeters") x /= 2.54;
-        else if (u == "points") x /= 72.0;
-        else if (u == "normalized") x *= size[std::size_t(i % 2)];
+        if (u == "centimeters")
+            x /= 2.54;
+        else if (u == "points")
+            x /= 72.0;
+        else if (u == "normalized")
+            x *= size[std::size_t(i % 2)];
     }
     return pos;
 }
@@ -593,8 +643,10 @@ std::array<double, 2> Tree::data_range(Handle axes, char axis) const {
         } else if (o.type == Type::Image) {
             const Value& cd = o.props.at("CData");
             std::size_t n = 0;
-            if (cd.is_picture()) n = std::size_t(axis == 'X' ? cd.picture()->width : cd.picture()->height);
-            else n = axis == 'X' ? cd.matrix().cols : cd.matrix().rows;
+            if (cd.is_picture())
+                n = std::size_t(axis == 'X' ? cd.picture()->width : cd.picture()->height);
+            else
+                n = axis == 'X' ? cd.matrix().cols : cd.matrix().rows;
             if (n == 0) continue;
             const auto& d = o.props.at(key).numbers();
             double first = d.empty() ? 1 : d.front(), last = d.empty() ? double(n) : d.back();
@@ -648,9 +700,13 @@ Tree& tree() {
     return t;
 }
 
-Handle figure(const Props& props) { return tree().create(Type::Figure, kRoot, props); }
+Handle figure(const Props& props) {
+    return tree().create(Type::Figure, kRoot, props);
+}
 
-void figure(Handle fig) { tree().raise(fig); }
+void figure(Handle fig) {
+    tree().raise(fig);
+}
 
 Handle gcf() {
     Handle f = tree().current_figure();
@@ -682,13 +738,21 @@ Handle image(Handle parent, const Props& props) {
 Handle patch(Handle parent, const Props& props) {
     return tree().create(Type::Patch, parent ? parent : gca(), props);
 }
-void set(Handle h, const Props& props) { tree().set(h, props); }
+void set(Handle h, const Props& props) {
+    tree().set(h, props);
+}
 void set(const std::vector<Handle>& hs, const Props& props) {
     for (Handle h : hs) tree().set(h, props);
 }
-Value get(Handle h, std::string_view name) { return tree().get(h, name); }
-std::vector<Handle> findobj(const Props& criteria) { return tree().find(std::nullopt, criteria); }
-std::vector<Handle> findobj(Handle start, const Props& criteria) { return tree().find(start, criteria); }
+Value get(Handle h, std::string_view name) {
+    return tree().get(h, name);
+}
+std::vector<Handle> findobj(const Props& criteria) {
+    return tree().find(std::nullopt, criteria);
+}
+std::vector<Handle> findobj(Handle start, const Props& criteria) {
+    return tree().find(start, criteria);
+}
 void remove(const std::vector<Handle>& hs) {
     for (Handle h : hs) tree().remove(h);
 }
@@ -703,8 +767,12 @@ void clf(Handle fig) {
     std::vector<Handle> kids = tree().object(fig).children;
     for (Handle c : kids) tree().remove(c);
 }
-void hold(Handle ax, bool on) { tree().set(ax, "NextPlot", on ? "add" : "replace"); }
-bool is_held(Handle ax) { return tree().get(ax, "NextPlot").text() != "replace"; }
+void hold(Handle ax, bool on) {
+    tree().set(ax, "NextPlot", on ? "add" : "replace");
+}
+bool is_held(Handle ax) {
+    return tree().get(ax, "NextPlot").text() != "replace";
+}
 
 namespace {
 Handle label_text(Handle ax, const char* which, const std::string& s, const Props& props) {
@@ -726,8 +794,14 @@ Handle label_text(Handle ax, const char* which, const std::string& s, const Prop
 }
 }  // namespace
 
-Handle title(Handle ax, const std::string& s, const Props& props) { return label_text(ax, "Title", s, props); }
-Handle xlabel(Handle ax, const std::string& s, const Props& props) { return label_text(ax, "XLabel", s, props); }
-Handle ylabel(Handle ax, const std::string& s, const Props& props) { return label_text(ax, "YLabel", s, props); }
+Handle title(Handle ax, const std::string& s, const Props& props) {
+    return label_text(ax, "Title", s, props);
+}
+Handle xlabel(Handle ax, const std::string& s, const Props& props) {
+    return label_text(ax, "XLabel", s, props);
+}
+Handle ylabel(Handle ax, const std::string& s, const Props& props) {
+    return label_text(ax, "YLabel", s, props);
+}
 
 }  // namespace rt::gfx

@@ -28,7 +28,7 @@ using Props = std::vector<std::pair<std::string, Value>>;
 
 // Told about every change so that windows on screen can follow the tree.
 class TreeObserver {
-public:
+  public:
     virtual ~TreeObserver() = default;
     virtual void created(Handle) {}
     virtual void deleted(Handle, Type) {}
@@ -42,9 +42,9 @@ struct Object {
     Handle handle = 0;
     Type type = Type::Root;
     Handle parent = 0;
-    std::vector<Handle> children;  // newest first
+    std::vector<Handle> children;        // newest first
     std::map<std::string, Value> props;  // canonical names
-    bool label = false;  // an axes' title or axis label: not among its Children
+    bool label = false;                  // an axes' title or axis label: not among its Children
 };
 
 enum class Unit { Pixels, Normalized, Inches, Centimeters, Points, Characters };
@@ -52,7 +52,7 @@ std::optional<Unit> unit_from_name(std::string_view name);
 std::string unit_name(Unit u);
 
 class Tree {
-public:
+  public:
     Tree();
     // Starts anew: every object but the root is gone, the root has its factory values.
     void reset();
@@ -63,7 +63,9 @@ public:
     const Object& object(Handle h) const;
 
     void set(Handle h, const Props& props);
-    void set(Handle h, std::string_view name, const Value& value) { set(h, Props{{std::string(name), value}}); }
+    void set(Handle h, std::string_view name, const Value& value) {
+        set(h, Props{{std::string(name), value}});
+    }
     Value get(Handle h, std::string_view name) const;
     // The canonical spelling of a property of this object's type; throws when unknown or
     // ambiguous.
@@ -99,7 +101,7 @@ public:
     std::array<double, 2> limits(Handle axes, char axis) const;
     std::vector<double> ticks(Handle axes, char axis) const;
 
-private:
+  private:
     Object& obj(Handle h);
     void notify_created(Handle h);
     void notify_changed(Handle h, const std::string& prop);
@@ -121,10 +123,10 @@ private:
 Tree& tree();
 
 // Convenience operations on the one tree, with the names the programs use.
-Handle figure(const Props& props = {});        // a new window, made current
-void figure(Handle fig);                        // make current and raise it
-Handle gcf();                                   // current window, a new one if there is none
-Handle gca();                                   // its current axes, new ones if it has none
+Handle figure(const Props& props = {});               // a new window, made current
+void figure(Handle fig);                              // make current and raise it
+Handle gcf();                                         // current window, a new one if there is none
+Handle gca();                                         // its current axes, new ones if it has none
 Handle axes(Handle parent, const Props& props = {});  // parent 0: the current window
 Handle uicontrol(Handle parent, const Props& props = {});
 Handle line(Handle parent, const Props& props = {});  // parent 0: the current axes

@@ -26,11 +26,16 @@ Value::Value(std::shared_ptr<const Picture> picture)
 
 bool Value::is_empty() const {
     switch (kind_) {
-        case Kind::Empty: return true;
-        case Kind::Numbers: return matrix_.data.empty();
-        case Kind::Text: return text_.empty();
-        case Kind::Rows: return rows_.empty();
-        case Kind::Picture: return !picture_ || picture_->width == 0 || picture_->height == 0;
+        case Kind::Empty:
+            return true;
+        case Kind::Numbers:
+            return matrix_.data.empty();
+        case Kind::Text:
+            return text_.empty();
+        case Kind::Rows:
+            return rows_.empty();
+        case Kind::Picture:
+            return !picture_ || picture_->width == 0 || picture_->height == 0;
     }
     return true;
 }
@@ -42,7 +47,8 @@ double Value::number() const {
 
 std::string Value::text() const {
     switch (kind_) {
-        case Kind::Text: return text_;
+        case Kind::Text:
+            return text_;
         case Kind::Rows: {
             std::string s;
             for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -51,8 +57,10 @@ std::string Value::text() const {
             }
             return s;
         }
-        case Kind::Numbers: return num2str(matrix_.data);
-        default: return {};
+        case Kind::Numbers:
+            return num2str(matrix_.data);
+        default:
+            return {};
     }
 }
 
@@ -69,14 +77,16 @@ bool Value::operator==(const Value& o) const {
     }
     if (kind_ != o.kind_) return is_empty() && o.is_empty() && !is_text() && !o.is_text();
     switch (kind_) {
-        case Kind::Empty: return true;
+        case Kind::Empty:
+            return true;
         case Kind::Numbers:
             // a row and a column with the same numbers are the same value to a search
             return matrix_.data == o.matrix_.data &&
                    (matrix_.rows == o.matrix_.rows || matrix_.rows == 1 || o.matrix_.rows == 1);
         case Kind::Picture:
             return picture_ == o.picture_ || (picture_ && o.picture_ && *picture_ == *o.picture_);
-        default: return false;
+        default:
+            return false;
     }
 }
 

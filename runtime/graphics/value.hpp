@@ -31,7 +31,7 @@ struct Picture {
 };
 
 class Value {
-public:
+  public:
     enum class Kind { Empty, Numbers, Text, Rows, Picture };
 
     Value() = default;
@@ -65,7 +65,7 @@ public:
 
     bool operator==(const Value& other) const;
 
-private:
+  private:
     Kind kind_ = Kind::Empty;
     Matrix matrix_;
     std::string text_;

@@ -10,8 +10,12 @@ namespace rt {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool equals_nocase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -83,8 +87,7 @@ void check_format(std::string_view f) {
         ++conversions;
         i = j;
     }
-    if (conversions != 1)
-        throw Error("Unsupported number format \"" + std::string(f) + "\".");
+    if (conversions != 1) throw Error("Unsupported number format \"" + std::string(f) + "\".");
 }
 
 std::string format_one(const std::string& f, double x) {
@@ -220,7 +223,9 @@ std::string from_code_points(std::u32string_view cps) {
     return s;
 }
 
-std::size_t char_count(std::string_view s) { return to_code_points(s).size(); }
+std::size_t char_count(std::string_view s) {
+    return to_code_points(s).size();
+}
 
 std::string pad_right(std::string_view s, std::size_t width) {
     std::string out(s);
@@ -258,8 +263,10 @@ std::uint64_t char_code_sum(std::string_view s, std::size_t k) {
 std::string to_lower(std::string_view s) {
     std::u32string cps = to_code_points(s);
     for (char32_t& c : cps) {
-        if (c >= U'A' && c <= U'Z') c += 32;
-        else if (c >= 0xC0 && c <= 0xDE && c != 0xD7) c += 32;
+        if (c >= U'A' && c <= U'Z')
+            c += 32;
+        else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+            c += 32;
     }
     return from_code_points(cps);
 }

@@ -25,7 +25,7 @@ struct Operation {
 };
 
 class OperationTable {
-public:
+  public:
     OperationTable() = default;
     explicit OperationTable(std::vector<Operation> ops) : ops_(std::move(ops)) {}
     void add(Operation op) { ops_.push_back(std::move(op)); }
@@ -38,7 +38,7 @@ public:
     // entry has that name.
     Outs call(std::string_view name, const Args& in = {}, int nargout = 0) const;
 
-private:
+  private:
     std::vector<Operation> ops_;
 };
 
@@ -57,7 +57,7 @@ std::string quote(std::string_view text);
 
 // The loop that serves events once the start operation has run.
 class EventLoop {
-public:
+  public:
     virtual ~EventLoop() = default;
     // Serves events until no window is left; returns the exit code.
     virtual int exec() = 0;

@@ -15,14 +15,14 @@ struct ParseCase {
 
 TEST(Str2num, ReadsLiteralsAndRejectsEverythingElse) {
     const ParseCase cases[] = {
-        {"200.0", {200}},          {" 0.5 ", {0.5}},        {".5", {0.5}},
-        {"5.", {5}},               {"-1.5e3", {-1500}},     {"+2E-2", {0.02}},
-        {"1 5", {1, 5}},           {"1,2", {1, 2}},         {"1, 2  3", {1, 2, 3}},
-        {"", {}},                  {"   ", {}},              {"exit", {}},
-        {"1;2", {}},               {"--1", {}},             {"1.2.3", {}},
-        {"1e", {}},                {"e5", {}},              {"abc", {}},
-        {"1+1", {}},               {"pi", {}},              {"[1 2]", {}},
-        {"1 x", {}},               {",1", {}},              {"system('ls')", {}},
+        {"200.0", {200}}, {" 0.5 ", {0.5}},    {".5", {0.5}},
+        {"5.", {5}},      {"-1.5e3", {-1500}}, {"+2E-2", {0.02}},
+        {"1 5", {1, 5}},  {"1,2", {1, 2}},     {"1, 2  3", {1, 2, 3}},
+        {"", {}},         {"   ", {}},         {"exit", {}},
+        {"1;2", {}},      {"--1", {}},         {"1.2.3", {}},
+        {"1e", {}},       {"e5", {}},          {"abc", {}},
+        {"1+1", {}},      {"pi", {}},          {"[1 2]", {}},
+        {"1 x", {}},      {",1", {}},          {"system('ls')", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -43,10 +43,21 @@ TEST(Str2num, SpecialValues) {
 
 TEST(Num2str, DefaultForm) {
     const std::pair<double, const char*> cases[] = {
-        {6.32, "6.32"},     {1.325, "1.325"},     {0.9321, "0.9321"}, {0.75, "0.75"},
-        {200, "200"},       {1.369734, "1.3697"}, {-0.0, "0"},        {3, "3"},
-        {NAN, "NaN"},       {INFINITY, "Inf"},    {-INFINITY, "-Inf"}, {1234.56789, "1234.5679"},
-        {-2.5, "-2.5"},     {0.000123456, "0.00012346"}, {1e20, "100000000000000000000"},
+        {6.32, "6.32"},
+        {1.325, "1.325"},
+        {0.9321, "0.9321"},
+        {0.75, "0.75"},
+        {200, "200"},
+        {1.369734, "1.3697"},
+        {-0.0, "0"},
+        {3, "3"},
+        {NAN, "NaN"},
+        {INFINITY, "Inf"},
+        {-INFINITY, "-Inf"},
+        {1234.56789, "1234.5679"},
+        {-2.5, "-2.5"},
+        {0.000123456, "0.00012346"},
+        {1e20, "100000000000000000000"},
     };
     for (const auto& [x, want] : cases) EXPECT_EQ(rt::num2str(x), want) << x;
 }
@@ -81,7 +92,9 @@ TEST(CodePoints, CountPadSumLower) {
     EXPECT_EQ(rt::trim_right("ab  "), "ab");
     EXPECT_EQ(rt::pad_rows({"Zündung", "Aus"}), (std::vector<std::string>{"Zündung", "Aus    "}));
     // a stray byte is one character, not an error
-    EXPECT_EQ(rt::char_count(std::string("a\xff" "b")), 3u);
+    EXPECT_EQ(rt::char_count(std::string("a\xff"
+                                         "b")),
+              3u);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "runtime/script/operations.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+#include "runtime/error.hpp"
+
+namespace rt::script {
+
+namespace {
+
+const OperationTable* g_program_table = nullptr;
+
+std::string count_error(const std::string& name, const char* what, int declared) {
+    return "Run-time Error: File: " + name + " Line: 1 Column: 1 The function \"" + name +
+           "\" was called with more than the declared number of " + what + " (" +
+           std::to_string(declared) + ").";
+}
+
+}  // namespace
+
+const Operation& OperationTable::start() const {
+    if (ops_.empty()) throw Error("The operation table is empty.");
+    return ops_.front();
+}
+
+const Operation* OperationTable::find(std::string_view name) const {
+    for (const auto& op : ops_)
+        if (op.name == name) return &op;
+    return nullptr;
+}
+
+Outs OperationTable::call(std::string_view name, const Args& in, int nargout) const {
+    const Operation* op = find(name);
+    if (!op) throw Error("Undefined function '" + std::string(name) + "'.");
+    if (op->outputs >= 0 && nargout > op->outputs)
+        throw Error(count_error(op->name, "outputs", op->outputs));
+    if (op->inputs >= 0 && int(in.size()) > op->inputs)
+        throw Error(count_error(op->name, "inputs", op->inputs));
+    return op->fn(in, nargout);
+}
+
+const OperationTable& program_table() {
+    if (!g_program_table) throw Error("No program is running.");
+    return *g_program_table;
+}
+
+void set_program_table(const OperationTable* table) {
+    g_program_table = table;
+}
+
+bool run_callback(std::string_view callback, const OperationTable& table) noexcept {
+    try {
+        evaluate(callback, table);
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Unknown error." << std::endl;
+    }
+    return false;
+}
+
+std::string quote(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out;
+}
+
+int run_program(const OperationTable& table, EventLoop& loop) {
+    set_program_table(&table);
+    try {
+        table.call(table.start().name, {}, 0);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::endl;
+    }
+    return loop.exec();
+}
+
+}  // namespace rt::script
