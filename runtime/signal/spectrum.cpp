@@ -1,0 +1,133 @@
+#include "runtime/signal/spectrum.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "runtime/error.hpp"
+#include "runtime/signal/fft_plans.hpp"
+
+namespace rt::signal {
+
+namespace {
+
+using cd = std::complex<double>;
+
+std::size_t next_power_of_two(std::size_t n) {
+    std::size_t p = 1;
+    while (p < n) p <<= 1;
+    return p;
+}
+
+// Bluestein's algorithm for n inputs and m outputs:
+//   X[k] = post[k] * sum_j (x[j] pre[j]) kernel[k - j],
+// evaluated as one circular convolution of nfft >= n + m - 1 points. The kernel's FFT is made
+// once; each transform then costs two FFTs.
+class ChirpZ {
+  public:
+    // kernel(d) is the kernel at the lag d = k - j, for d = -(n - 1) .. m - 1.
+    template <class Kernel>
+    ChirpZ(std::vector<cd> pre, std::vector<cd> post, Kernel kernel)
+        : pre_(std::move(pre)),
+          post_(std::move(post)),
+          nfft_(next_power_of_two(pre_.size() + post_.size() - 1)),
+          plan_(fft_plan(nfft_)),
+          kernel_fft_(make_fft_buffer(nfft_)),
+          work_(make_fft_buffer(nfft_)) {
+        const auto n = static_cast<std::ptrdiff_t>(pre_.size());
+        const auto m = static_cast<std::ptrdiff_t>(post_.size());
+        for (std::ptrdiff_t d = 0; d < m; ++d) kernel_fft_[std::size_t(d)] = kernel(d);
+        for (std::ptrdiff_t d = 1; d < n; ++d) kernel_fft_[nfft_ - std::size_t(d)] = kernel(-d);
+        fft_forward(plan_, kernel_fft_.get());
+        // Fold the 1/nfft of the inverse transform into the post-chirp.
+        for (cd& v : post_) v /= double(nfft_);
+    }
+
+    // x has n values (real or complex), out receives m values.
+    template <class T>
+    void transform(const T* x, cd* out) {
+        const std::size_t n = pre_.size();
+        for (std::size_t j = 0; j < n; ++j) work_[j] = x[j] * pre_[j];
+        std::fill(work_.get() + n, work_.get() + nfft_, cd());
+        fft_forward(plan_, work_.get());
+        for (std::size_t k = 0; k < nfft_; ++k) work_[k] *= kernel_fft_[k];
+        fft_backward(plan_, work_.get());
+        for (std::size_t k = 0; k < post_.size(); ++k) out[k] = work_[k] * post_[k];
+    }
+
+  private:
+    std::vector<cd> pre_;
+    std::vector<cd> post_;
+    std::size_t nfft_;
+    const FftPlan& plan_;
+    FftBuffer kernel_fft_;
+    FftBuffer work_;
+};
+
+// e^(-2 pi i t) with t reduced to a fraction first, so large phases keep their precision.
+cd turn(double t) {
+    t -= std::floor(t);
+    const double angle = -2 * std::numbers::pi * t;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+}  // namespace
+
+Spectrum short_time_spectrum(const std::vector<double>& x_in, const std::vector<double>& window,
+                             std::size_t noverlap, double fs, const FrequencyGrid& grid) {
+    const std::size_t nwind = window.size();
+    if (nwind == 0 || noverlap >= nwind)
+        throw rt::Error("The overlap must be smaller than the spectrum window.");
+    if (!(fs > 0)) throw rt::Error("The sample rate must be positive.");
+    const std::size_t hop = nwind - noverlap;
+    std::vector<double> padded;
+    const std::vector<double>* x = &x_in;
+    if (x_in.size() < nwind) {
+        padded = x_in;
+        padded.resize(nwind, 0.0);
+        x = &padded;
+    }
+    const std::size_t ncol = (x->size() - noverlap) / hop;
+    const std::size_t nrow = grid.count;
+
+    Spectrum s;
+    s.frequencies.resize(nrow);
+    for (std::size_t r = 0; r < nrow; ++r) s.frequencies[r] = grid.at(r);
+    s.times.resize(ncol);
+    for (std::size_t c = 0; c < ncol; ++c) s.times[c] = double(c * hop) / fs;
+    s.values = ComplexMatrix(nrow, ncol);
+    if (nrow == 0 || ncol == 0) return s;
+
+    // F_r m = f1 m + df (m^2 + r^2 - (r - m)^2) / 2, in turns of fs.
+    const double f1 = grid.first / fs;
+    const double half_df = grid.step() / fs / 2;
+    std::vector<cd> pre(nwind), post(nrow);
+    for (std::size_t m = 0; m < nwind; ++m) {
+        const double md = double(m);
+        pre[m] = window[m] * turn(f1 * md + half_df * md * md);
+    }
+    for (std::size_t r = 0; r < nrow; ++r) post[r] = turn(half_df * double(r) * double(r));
+    ChirpZ chirp(std::move(pre), std::move(post),
+                 [&](std::ptrdiff_t d) { return turn(-half_df * double(d) * double(d)); });
+    for (std::size_t c = 0; c < ncol; ++c) chirp.transform(x->data() + c * hop, s.values.column(c));
+    return s;
+}
+
+std::vector<cd> czt(const std::vector<cd>& x, std::size_t m, cd w, cd a) {
+    std::vector<cd> out(m);
+    if (m == 0) return out;
+    if (x.empty()) return out;
+    // a^(-n) w^(n k) = a^(-n) w^(n^2 / 2) w^(k^2 / 2) w^(-(k - n)^2 / 2)
+    const cd log_w = std::log(w), log_a = std::log(a);
+    auto w_pow_half_sq = [&](double v) { return std::exp(log_w * (v * v / 2)); };
+    std::vector<cd> pre(x.size()), post(m);
+    for (std::size_t n = 0; n < x.size(); ++n)
+        pre[n] = std::exp(-log_a * double(n)) * w_pow_half_sq(double(n));
+    for (std::size_t k = 0; k < m; ++k) post[k] = w_pow_half_sq(double(k));
+    ChirpZ chirp(std::move(pre), std::move(post),
+                 [&](std::ptrdiff_t d) { return 1.0 / w_pow_half_sq(double(d)); });
+    chirp.transform(x.data(), out.data());
+    return out;
+}
+
+}  // namespace rt::signal

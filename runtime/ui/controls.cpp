@@ -1,0 +1,281 @@
+#include "runtime/ui/controls.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <cmath>
+
+#include "runtime/numeric/text_number.hpp"
+#include "runtime/ui/ui_internal.hpp"
+
+namespace rt::ui {
+
+using gfx::Handle;
+using gfx::tree;
+using gfx::Value;
+
+namespace {
+
+constexpr const char* kInactive = "rt_inactive";
+constexpr const char* kControl = "rt_control";
+constexpr const char* kFocus = "rt_focus";
+
+// An "inactive" control looks enabled but takes no input: its mouse and key events stop here
+// and reach neither the control nor the window under it.
+class InputBlocker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+                break;
+            default:
+                return false;
+        }
+        for (QObject* o = watched; o; o = o->parent()) {
+            if (o->property(kControl).isValid()) return o->property(kInactive).toBool();
+        }
+        return false;
+    }
+};
+
+InputBlocker* blocker() {
+    static InputBlocker* b = new InputBlocker(qApp);
+    return b;
+}
+
+std::string text(Handle h, const char* p) { return detail::text_of(h, p); }
+
+double number(Handle h, const char* p, double otherwise = 0) {
+    Value v = tree().get(h, p);
+    return v.is_numbers() && !v.is_empty() ? v.number() : otherwise;
+}
+
+QColor color(Handle h, const char* p, QColor otherwise) {
+    auto c = gfx::color_from(tree().get(h, p));
+    if (!c) return otherwise;
+    return QColor::fromRgbF(float((*c)[0]), float((*c)[1]), float((*c)[2]));
+}
+
+// The rows of a list's String: a text is one row, rows as they are.
+QStringList rows_of(Handle h, bool trim_padding) {
+    QStringList out;
+    for (const auto& r : tree().get(h, "String").rows())
+        out << QString::fromStdString(trim_padding ? rt::trim_right(r) : r);
+    return out;
+}
+
+Qt::Alignment horizontal(Handle h) {
+    std::string a = text(h, "HorizontalAlignment");
+    if (a == "left") return Qt::AlignLeft;
+    if (a == "right") return Qt::AlignRight;
+    return Qt::AlignHCenter;
+}
+
+QFont font_of(Handle h, const std::string& style, const QWidget* w) {
+    std::string name = text(h, "FontName");
+    QFont f = QApplication::font();
+    if (rt::to_lower(name) == "fixedwidth" || style == "listbox")
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    else if (!name.empty())
+        f.setFamily(QString::fromStdString(name));
+    double size = number(h, "FontSize", 8);
+    std::string units = text(h, "FontUnits");
+    double ppi = tree().screen_ppi();
+    double px = -1;
+    if (units == "pixels") px = size;
+    else if (units == "inches") px = size * ppi;
+    else if (units == "centimeters") px = size / 2.54 * ppi;
+    else if (units == "normalized") px = size * w->height();
+    if (px > 0)
+        f.setPixelSize(std::max(1, int(std::lround(px))));
+    else if (size > 0)
+        f.setPointSizeF(size);
+    std::string weight = text(h, "FontWeight");
+    f.setWeight(weight == "bold" || weight == "demi" ? QFont::Bold
+                : weight == "light"                  ? QFont::Light
+                                                     : QFont::Normal);
+    f.setItalic(text(h, "FontAngle") != "normal");
+    return f;
+}
+
+void apply_colors(Handle h, QWidget* w, bool fill) {
+    QPalette pal = QApplication::palette(w);
+    QColor bg = color(h, "BackgroundColor", pal.color(QPalette::Button));
+    QColor fg = color(h, "ForegroundColor", pal.color(QPalette::ButtonText));
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            pal.setColor(group, role, bg);
+        // greyed text stays the style's own when the control is off
+        if (group == QPalette::Disabled) continue;
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(group, role, fg);
+    }
+    w->setPalette(pal);
+    w->setAutoFillBackground(fill);
+}
+
+void install_blocker(QWidget* w) {
+    w->installEventFilter(blocker());
+    for (QWidget* c : w->findChildren<QWidget*>()) c->installEventFilter(blocker());
+}
+
+bool is_on(Handle h) {
+    double v = number(h, "Value"), mx = number(h, "Max", 1);
+    return v == mx;
+}
+
+}  // namespace
+
+QWidget* make_control(Handle h, const std::string& style, QWidget* parent, ControlHooks hooks) {
+    QWidget* w = nullptr;
+    if (style == "pushbutton" || style == "togglebutton") {
+        auto* b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        if (style == "togglebutton") {
+            b->setCheckable(true);
+            QObject::connect(b, &QPushButton::clicked, b, [h, hooks](bool on) {
+                hooks.user_changed({{"Value", Value(number(h, on ? "Max" : "Min", on ? 1 : 0))}});
+                hooks.run_callback();
+            });
+        } else {
+            QObject::connect(b, &QPushButton::clicked, b, [hooks] { hooks.run_callback(); });
+        }
+        w = b;
+    } else if (style == "checkbox" || style == "radiobutton") {
+        QAbstractButton* b = nullptr;
+        if (style == "checkbox") {
+            b = new QCheckBox(parent);
+        } else {
+            auto* r = new QRadioButton(parent);
+            r->setAutoExclusive(false);
+            b = r;
+        }
+        QObject::connect(b, &QAbstractButton::clicked, b, [h, hooks](bool on) {
+            hooks.user_changed({{"Value", Value(number(h, on ? "Max" : "Min", on ? 1 : 0))}});
+            hooks.run_callback();
+        });
+        w = b;
+    } else if (style == "edit") {
+        auto* e = new QLineEdit(parent);
+        e->setFrame(true);
+        QObject::connect(e, &QLineEdit::textEdited, e, [hooks](const QString& s) {
+            hooks.user_changed({{"String", Value(s.toStdString())}});
+        });
+        w = e;
+    } else if (style == "text") {
+        auto* l = new QLabel(parent);
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        w = l;
+    } else if (style == "popupmenu") {
+        auto* c = new QComboBox(parent);
+        QObject::connect(c, &QComboBox::activated, c, [hooks](int i) {
+            hooks.user_changed({{"Value", Value(double(i + 1))}});
+            hooks.run_callback();
+        });
+        w = c;
+    } else if (style == "listbox") {
+        auto* l = new QListWidget(parent);
+        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        QObject::connect(l, &QListWidget::currentRowChanged, l, [h, hooks](int row) {
+            if (row < 0 || tree().get(h, "String").is_empty()) return;
+            hooks.user_changed({{"Value", Value(double(row + 1))}});
+            hooks.run_callback();
+        });
+        w = l;
+    } else {
+        // frame, and the styles the programs never show (slider): a sunken rectangle
+        auto* f = new QFrame(parent);
+        f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        f->setLineWidth(1);
+        w = f;
+    }
+    w->setProperty(kControl, true);
+    w->setProperty(kFocus, int(w->focusPolicy()));
+    w->setAttribute(Qt::WA_NoMousePropagation);
+    w->setMinimumSize(0, 0);
+    install_blocker(w);
+    return w;
+}
+
+void update_control(Handle h, QWidget* w) {
+    std::string style = text(h, "Style");
+    std::string enable = text(h, "Enable");
+    bool inactive = enable == "inactive";
+    w->setEnabled(enable != "off");
+    w->setProperty(kInactive, inactive);
+    w->setFocusPolicy(inactive ? Qt::NoFocus : Qt::FocusPolicy(w->property(kFocus).toInt()));
+    w->setToolTip(QString::fromStdString(text(h, "TooltipString")));
+    w->setFont(font_of(h, style, w));
+    bool fill = style == "text" || style == "checkbox" || style == "radiobutton" ||
+                style == "frame" || style == "pushbutton" || style == "togglebutton";
+    apply_colors(h, w, fill);
+
+    QString str = QString::fromStdString(tree().get(h, "String").text());
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        auto rows = rows_of(h, false);
+        b->setText(rows.isEmpty() ? QString() : rows.front());
+        if (b->isCheckable()) {
+            QSignalBlocker block(b);
+            b->setChecked(is_on(h));
+        }
+    } else if (auto* c = qobject_cast<QAbstractButton*>(w)) {
+        c->setText(str);
+        QSignalBlocker block(c);
+        c->setChecked(is_on(h));
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != str) e->setText(str);
+        e->setReadOnly(inactive);
+        e->setAlignment(horizontal(h) | Qt::AlignVCenter);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(str);
+        l->setAlignment(horizontal(h) | Qt::AlignTop);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        QSignalBlocker block(c);
+        QStringList rows = rows_of(h, true);
+        QStringList have;
+        for (int i = 0; i < c->count(); ++i) have << c->itemText(i);
+        if (have != rows) {
+            c->clear();
+            c->addItems(rows);
+        }
+        int row = int(std::lround(number(h, "Value", 1))) - 1;
+        c->setCurrentIndex(row >= 0 && row < c->count() ? row : -1);
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+        QSignalBlocker block(l);
+        QStringList rows = rows_of(h, false);
+        QStringList have;
+        for (int i = 0; i < l->count(); ++i) have << l->item(i)->text();
+        if (have != rows) {
+            l->clear();
+            l->addItems(rows);
+        }
+        Value v = tree().get(h, "Value");
+        int row = v.is_numbers() && !v.is_empty() ? int(std::lround(v.number())) - 1 : -1;
+        if (row >= 0 && row < l->count())
+            l->setCurrentRow(row);
+        else
+            l->setCurrentRow(-1);
+    }
+    w->setVisible(text(h, "Visible") == "on");
+}
+
+}  // namespace rt::ui

@@ -1,0 +1,189 @@
+#pragma once
+// The dialogs the programs open: one interface with a Qt implementation for the user and a
+// scripted one for tests, which answers from a queue and records every request.
+#include <array>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace rt::ui {
+
+// One row of a file dialog's filter list: "*.wav" labelled "WAV files".
+struct FileFilter {
+    std::string pattern;
+    std::string label;
+};
+
+// What a file dialog returns: the file name and its folder (ending in "/"), or cancelled
+// (the programs' "0 and 0").
+struct FileChoice {
+    bool cancelled = true;
+    std::string name;
+    std::string folder;
+    std::string path() const { return folder + name; }
+};
+
+using Rgb = std::array<double, 3>;  // 0..1
+
+enum class DialogKind { OpenFile, SaveFile, Color, Question, Error, Warning, Progress };
+
+// Everything a dialog was asked to show.
+struct DialogRequest {
+    DialogKind kind = DialogKind::Error;
+    std::string title;
+    std::string message;
+    std::vector<FileFilter> filters;  // file dialogs
+    std::string folder;               // file dialogs: the folder to open in
+    std::vector<std::string> buttons;  // question
+    std::string default_button;        // question
+    Rgb color{};                       // colour: the starting colour
+    double fraction = 0;               // progress
+    double progress = 0;               // progress: the window's handle
+    bool closed = false;               // progress: the request closed the window
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Filter rows in order, the first selected; `folder` empty or missing: the working folder.
+    virtual FileChoice open_file(const std::vector<FileFilter>& filters, const std::string& title,
+                                 const std::string& folder) = 0;
+    // Returns the typed name unchanged: no extension is ever added.
+    virtual FileChoice save_file(const std::vector<FileFilter>& filters, const std::string& title,
+                                 const std::string& folder) = 0;
+    virtual std::optional<Rgb> color(const Rgb& start) = 0;
+    // The pressed button's text; empty when the dialog was closed.
+    virtual std::string question(const std::string& message, const std::string& title,
+                                 const std::string& button1, const std::string& button2,
+                                 const std::string& default_button) = 0;
+    // Open without waiting and stay until closed.
+    virtual void error(const std::string& message, const std::string& title) = 0;
+    virtual void warning(const std::string& message, const std::string& title) = 0;
+    // A progress window (waitbar): a handle to update and close. An update repaints at once,
+    // without serving any other event. `message` empty on update: keep the current one.
+    virtual double progress_open(double fraction, const std::string& message,
+                                 const std::string& name) = 0;
+    virtual void progress_update(double handle, double fraction, const std::string& message) = 0;
+    virtual void progress_close(double handle) = 0;
+};
+
+// The dialogs in use: the Qt ones unless a test installed others.
+Dialogs& dialogs();
+// nullptr goes back to the Qt dialogs. The caller keeps ownership.
+void set_dialogs(Dialogs* d);
+
+// The programs' names for them.
+inline FileChoice uigetfile(const std::vector<FileFilter>& filters, const std::string& title,
+                            const std::string& folder = {}) {
+    return dialogs().open_file(filters, title, folder);
+}
+inline FileChoice uiputfile(const std::vector<FileFilter>& filters, const std::string& title,
+                            const std::string& folder = {}) {
+    return dialogs().save_file(filters, title, folder);
+}
+inline std::optional<Rgb> uisetcolor(const Rgb& start) { return dialogs().color(start); }
+inline std::string questdlg(const std::string& message, const std::string& title,
+                            const std::string& button1, const std::string& button2,
+                            const std::string& default_button) {
+    return dialogs().question(message, title, button1, button2, default_button);
+}
+inline void errordlg(const std::string& message, const std::string& title = "Error Dialog") {
+    dialogs().error(message, title);
+}
+inline void warndlg(const std::string& message, const std::string& title = "Warning Dialog") {
+    dialogs().warning(message, title);
+}
+
+// Dialogs for tests: each dialog that waits takes the next answer from the queue; with the
+// queue empty it answers as a closed dialog (cancelled, no colour, empty button text). An
+// answer of the wrong kind is a fault of the test and throws rt::Error.
+class ScriptedDialogs : public Dialogs {
+public:
+    void answer_file(std::string name, std::string folder);
+    void answer_cancel();
+    void answer_color(const Rgb& rgb);
+    void answer_button(std::string text);
+    std::size_t pending() const { return answers_.size(); }
+
+    const std::vector<DialogRequest>& requests() const { return requests_; }
+    std::vector<DialogRequest> requests(DialogKind kind) const;
+    void clear();
+
+    struct ProgressState {
+        double fraction = 0;
+        std::string message;
+        std::string name;
+    };
+    // Progress windows not closed yet, by handle.
+    const std::map<double, ProgressState>& open_progress() const { return progress_; }
+
+    FileChoice open_file(const std::vector<FileFilter>& filters, const std::string& title,
+                         const std::string& folder) override;
+    FileChoice save_file(const std::vector<FileFilter>& filters, const std::string& title,
+                         const std::string& folder) override;
+    std::optional<Rgb> color(const Rgb& start) override;
+    std::string question(const std::string& message, const std::string& title,
+                         const std::string& button1, const std::string& button2,
+                         const std::string& default_button) override;
+    void error(const std::string& message, const std::string& title) override;
+    void warning(const std::string& message, const std::string& title) override;
+    double progress_open(double fraction, const std::string& message,
+                         const std::string& name) override;
+    void progress_update(double handle, double fraction, const std::string& message) override;
+    void progress_close(double handle) override;
+
+private:
+    struct Answer {
+        enum Kind { File, Cancel, Color, Button } kind;
+        FileChoice file;
+        Rgb color{};
+        std::string button;
+    };
+    Answer take(const char* what, std::initializer_list<Answer::Kind> fits);
+    FileChoice file_dialog(DialogKind kind, const std::vector<FileFilter>& filters,
+                           const std::string& title, const std::string& folder);
+
+    std::deque<Answer> answers_;
+    std::vector<DialogRequest> requests_;
+    std::map<double, ProgressState> progress_;
+    double next_progress_ = 1;
+};
+
+// The Qt dialogs: question and file dialogs application-modal, error and warning dialogs
+// modeless.
+class QtDialogs : public Dialogs {
+public:
+    FileChoice open_file(const std::vector<FileFilter>& filters, const std::string& title,
+                         const std::string& folder) override;
+    FileChoice save_file(const std::vector<FileFilter>& filters, const std::string& title,
+                         const std::string& folder) override;
+    std::optional<Rgb> color(const Rgb& start) override;
+    std::string question(const std::string& message, const std::string& title,
+                         const std::string& button1, const std::string& button2,
+                         const std::string& default_button) override;
+    void error(const std::string& message, const std::string& title) override;
+    void warning(const std::string& message, const std::string& title) override;
+    double progress_open(double fraction, const std::string& message,
+                         const std::string& name) override;
+    void progress_update(double handle, double fraction, const std::string& message) override;
+    void progress_close(double handle) override;
+
+private:
+    double next_progress_ = 1;
+    std::map<double, QWidget*> progress_;  // open progress windows
+};
+
+// The programs' progress window (waitbar).
+inline double waitbar_open(double fraction, const std::string& message, const std::string& name) {
+    return dialogs().progress_open(fraction, message, name);
+}
+inline void waitbar_update(double handle, double fraction, const std::string& message = {}) {
+    dialogs().progress_update(handle, fraction, message);
+}
+inline void waitbar_close(double handle) { dialogs().progress_close(handle); }
+
+}  // namespace rt::ui

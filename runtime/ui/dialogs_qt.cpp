@@ -1,0 +1,188 @@
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/ui/dialogs.hpp"
+
+namespace rt::ui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList name_filters(const std::vector<FileFilter>& filters) {
+    QStringList out;
+    for (const auto& f : filters) {
+        // Qt takes the patterns from the parentheses; ";" separates several in one row
+        QString patterns = qs(f.pattern);
+        patterns.replace(';', ' ');
+        out << (f.label.empty() ? patterns : qs(f.label) + " (" + patterns + ")");
+    }
+    return out;
+}
+
+FileChoice file_dialog(bool save, const std::vector<FileFilter>& filters, const std::string& title,
+                       const std::string& folder) {
+    QFileDialog d(nullptr, qs(title));
+    d.setWindowModality(Qt::ApplicationModal);
+    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QString dir = qs(folder);
+    d.setDirectory(!dir.isEmpty() && QDir(dir).exists() ? dir : QDir::currentPath());
+    QStringList f = name_filters(filters);
+    if (!f.isEmpty()) {
+        d.setNameFilters(f);
+        d.selectNameFilter(f.front());
+    }
+    // the programs add their own extensions: the dialog must not
+    d.setDefaultSuffix(QString());
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return FileChoice{};
+    QFileInfo info(d.selectedFiles().front());
+    QString path = info.absolutePath();
+    if (!path.endsWith('/')) path += '/';
+    return FileChoice{false, info.fileName().toStdString(), path.toStdString()};
+}
+
+class ProgressWindow : public QWidget {
+public:
+    ProgressWindow(double fraction, const std::string& message, const std::string& name) {
+        setWindowTitle(qs(name));
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(this);
+        label_ = new QLabel(this);
+        label_->setWordWrap(true);
+        label_->setTextFormat(Qt::PlainText);
+        bar_ = new QProgressBar(this);
+        bar_->setRange(0, 1000);
+        bar_->setTextVisible(false);
+        layout->addWidget(label_);
+        layout->addWidget(bar_);
+        resize(360, 90);
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            QRect g = s->availableGeometry();
+            move(g.center() - QPoint(180, 45));
+        }
+        set(fraction, message);
+        show();
+        repaint();
+    }
+    void set(double fraction, const std::string& message) {
+        double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+        bar_->setValue(int(std::lround(f * 1000)));
+        if (!message.empty()) label_->setText(qs(message));
+    }
+
+private:
+    QLabel* label_;
+    QProgressBar* bar_;
+};
+
+}  // namespace
+
+FileChoice QtDialogs::open_file(const std::vector<FileFilter>& filters, const std::string& title,
+                                const std::string& folder) {
+    return file_dialog(false, filters, title, folder);
+}
+
+FileChoice QtDialogs::save_file(const std::vector<FileFilter>& filters, const std::string& title,
+                                const std::string& folder) {
+    return file_dialog(true, filters, title, folder);
+}
+
+std::optional<Rgb> QtDialogs::color(const Rgb& start) {
+    QColorDialog d(QColor::fromRgbF(float(start[0]), float(start[1]), float(start[2])));
+    d.setWindowModality(Qt::ApplicationModal);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    QColor c = d.selectedColor();
+    if (!c.isValid()) return std::nullopt;
+    return Rgb{c.redF(), c.greenF(), c.blueF()};
+}
+
+std::string QtDialogs::question(const std::string& message, const std::string& title,
+                                const std::string& button1, const std::string& button2,
+                                const std::string& default_button) {
+    QDialog d;
+    d.setWindowTitle(qs(title));
+    d.setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(&d);
+    auto* text = new QLabel(qs(message), &d);
+    text->setTextFormat(Qt::PlainText);
+    layout->addWidget(text);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    std::string pressed;
+    for (const std::string* b : {&button1, &button2}) {
+        auto* button = new QPushButton(qs(*b), &d);
+        button->setAutoDefault(false);
+        button->setDefault(*b == default_button);
+        if (*b == default_button) button->setFocus();
+        QObject::connect(button, &QPushButton::clicked, &d, [&d, &pressed, b] {
+            pressed = *b;
+            d.accept();
+        });
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    // closing the dialog answers nothing
+    if (d.exec() != QDialog::Accepted) return {};
+    return pressed;
+}
+
+namespace {
+void message_box(QMessageBox::Icon icon, const std::string& message, const std::string& title) {
+    auto* box = new QMessageBox(icon, qs(title), qs(message), QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+}  // namespace
+
+void QtDialogs::error(const std::string& message, const std::string& title) {
+    message_box(QMessageBox::Critical, message, title);
+}
+
+void QtDialogs::warning(const std::string& message, const std::string& title) {
+    message_box(QMessageBox::Warning, message, title);
+}
+
+double QtDialogs::progress_open(double fraction, const std::string& message,
+                                const std::string& name) {
+    double h = next_progress_++;
+    auto* w = new ProgressWindow(fraction, message, name);
+    progress_[h] = w;
+    QObject::connect(w, &QObject::destroyed, [this, h] { progress_.erase(h); });
+    return h;
+}
+
+void QtDialogs::progress_update(double handle, double fraction, const std::string& message) {
+    auto it = progress_.find(handle);
+    if (it == progress_.end()) return;  // closed by the user: the work goes on without it
+    auto* w = static_cast<ProgressWindow*>(it->second);
+    w->set(fraction, message);
+    // painted now, without serving events: no other callback may run in between
+    w->repaint();
+}
+
+void QtDialogs::progress_close(double handle) {
+    auto it = progress_.find(handle);
+    if (it == progress_.end()) return;
+    QWidget* w = it->second;
+    progress_.erase(it);
+    w->hide();
+    w->deleteLater();
+}
+
+}  // namespace rt::ui

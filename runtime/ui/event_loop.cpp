@@ -1,0 +1,140 @@
+#include "runtime/ui/event_loop.hpp"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdlib>
+
+#include "runtime/ui/realizer.hpp"
+#include "runtime/ui/ui_internal.hpp"
+
+namespace rt::ui {
+
+using gfx::Handle;
+using gfx::tree;
+using gfx::Value;
+
+namespace {
+
+bool g_serving = false;  // run() is serving events: the last figure gone ends it
+
+class QtEventLoop : public script::EventLoop {
+public:
+    int exec() override {
+        if (tree().figures().empty()) return 0;
+        g_serving = true;
+        int rc = QApplication::exec();
+        g_serving = false;
+        return rc;
+    }
+};
+
+bool same_value(const Value& have, const Value& want) {
+    if (have.is_text() && want.is_text()) return have.text() == want.text();
+    if (have.is_numbers() && want.is_numbers()) return have.numbers() == want.numbers();
+    return have == want;
+}
+
+// Ends a nested loop when the watched object changes as waited for, or goes.
+class Watcher : public gfx::TreeObserver {
+public:
+    Watcher(Handle h, std::function<bool()> done, QEventLoop& loop)
+        : h_(h), done_(std::move(done)), loop_(loop) {}
+    void changed(Handle h, const std::string&) override {
+        if (h == h_ && done_()) loop_.quit();
+    }
+    void deleted(Handle h, gfx::Type) override {
+        if (h == h_) loop_.quit();
+    }
+
+private:
+    Handle h_;
+    std::function<bool()> done_;
+    QEventLoop& loop_;
+};
+
+void wait_until(Handle h, const std::function<bool()>& done) {
+    if (!tree().exists(h) || done()) return;
+    QEventLoop loop;
+    Watcher watcher(h, [&] { return !tree().exists(h) || done(); }, loop);
+    tree().add_observer(&watcher);
+    try {
+        loop.exec();
+    } catch (...) {
+        tree().remove_observer(&watcher);
+        throw;
+    }
+    tree().remove_observer(&watcher);
+}
+
+}  // namespace
+
+namespace detail {
+
+void run_callback_now(const std::string& callback) {
+    script::run_callback(callback, script::program_table());
+}
+
+void last_figure_gone() {
+    if (!g_serving) return;
+    // Checked again from the queue: an operation may close its last window and open the next.
+    QTimer::singleShot(0, qApp, [] {
+        if (g_serving && tree().figures().empty()) QApplication::quit();
+    });
+}
+
+}  // namespace detail
+
+int run(const script::OperationTable& table, int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int s_argc = 0;
+    static std::vector<char*> s_argv;
+    QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) {
+        s_argc = argc;
+        s_argv.assign(argv, argv + argc);
+        s_argv.push_back(nullptr);
+        app = new QApplication(s_argc, s_argv.data());
+    }
+    app->setQuitOnLastWindowClosed(false);
+    script::set_program_table(&table);
+    realizer();
+    QtEventLoop loop;
+    return script::run_program(table, loop);
+}
+
+void post_callback(std::string callback) {
+    if (callback.empty()) return;
+    QMetaObject::invokeMethod(
+        qApp, [cb = std::move(callback)] { detail::run_callback_now(cb); }, Qt::QueuedConnection);
+}
+
+void waitfor(Handle h, const std::string& property, const Value& value) {
+    // the name is checked before waiting: a misspelt property would wait for ever
+    if (tree().exists(h)) tree().canonical(h, property);
+    wait_until(h, [&] { return same_value(tree().get(h, property), value); });
+}
+
+void waitfor(Handle h) {
+    wait_until(h, [] { return false; });
+}
+
+void drawnow() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    realizer().flush();
+}
+
+void pause(double seconds) {
+    if (!(seconds > 0)) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(int(std::lround(seconds * 1000)), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace rt::ui

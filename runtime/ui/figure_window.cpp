@@ -1,0 +1,647 @@
+#include "runtime/ui/figure_window.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "runtime/ui/controls.hpp"
+#include "runtime/ui/dialogs.hpp"
+#include "runtime/ui/event_loop.hpp"
+#include "runtime/ui/output.hpp"
+#include "runtime/ui/render_link.hpp"
+#include "runtime/ui/ui_internal.hpp"
+
+namespace rt::ui {
+
+using gfx::Handle;
+using gfx::tree;
+using gfx::Value;
+
+namespace {
+
+// A press and release closer than this (pixels, each direction) is a click, not a drag.
+constexpr double kClickSlop = 4.0;
+
+std::size_t point_count(Handle line) {
+    auto& t = tree();
+    return std::min(t.get(line, "XData").numbers().size(), t.get(line, "YData").numbers().size());
+}
+
+Qt::CursorShape cursor_shape(const std::string& name) {
+    static const std::map<std::string, Qt::CursorShape> shapes{
+        {"arrow", Qt::ArrowCursor},       {"watch", Qt::WaitCursor},
+        {"crosshair", Qt::CrossCursor},   {"fullcrosshair", Qt::CrossCursor},
+        {"cross", Qt::CrossCursor},       {"ibeam", Qt::IBeamCursor},
+        {"fleur", Qt::SizeAllCursor},     {"hand", Qt::OpenHandCursor},
+        {"circle", Qt::ForbiddenCursor},  {"topl", Qt::SizeFDiagCursor},
+        {"botr", Qt::SizeFDiagCursor},    {"topr", Qt::SizeBDiagCursor},
+        {"botl", Qt::SizeBDiagCursor},    {"left", Qt::SizeHorCursor},
+        {"right", Qt::SizeHorCursor},     {"top", Qt::SizeVerCursor},
+        {"bottom", Qt::SizeVerCursor}};
+    auto it = shapes.find(name);
+    return it == shapes.end() ? Qt::ArrowCursor : it->second;
+}
+
+// A 16 x 16 pointer: 1 black, 2 white, anything else (NaN) transparent.
+QCursor custom_cursor(Handle fig) {
+    const gfx::Matrix m = tree().get(fig, "PointerShapeCData").matrix();
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (std::size_t r = 0; r < std::min<std::size_t>(16, m.rows); ++r) {
+        for (std::size_t c = 0; c < std::min<std::size_t>(16, m.cols); ++c) {
+            double v = m(r, c);
+            if (v == 1) img.setPixelColor(int(c), int(r), Qt::black);
+            if (v == 2) img.setPixelColor(int(c), int(r), Qt::white);
+        }
+    }
+    auto hot = tree().get(fig, "PointerShapeHotSpot").numbers();  // [row column], from 1
+    int hy = hot.size() > 0 ? std::clamp(int(std::lround(hot[0])) - 1, 0, 15) : 0;
+    int hx = hot.size() > 1 ? std::clamp(int(std::lround(hot[1])) - 1, 0, 15) : 0;
+    return QCursor(QPixmap::fromImage(img), hx, hy);
+}
+
+}  // namespace
+
+// ---- Canvas ---------------------------------------------------------------------------------
+
+Canvas::Canvas(FigureWindow* owner) : QWidget(owner), owner_(owner) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setMinimumSize(1, 1);
+}
+
+void Canvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    owner_->paint_canvas(p);
+}
+void Canvas::resizeEvent(QResizeEvent*) { owner_->canvas_resized(); }
+void Canvas::mousePressEvent(QMouseEvent* e) { owner_->mouse_press(e, false); }
+void Canvas::mouseDoubleClickEvent(QMouseEvent* e) { owner_->mouse_press(e, true); }
+void Canvas::mouseMoveEvent(QMouseEvent* e) { owner_->mouse_move(e); }
+void Canvas::mouseReleaseEvent(QMouseEvent* e) { owner_->mouse_release(e); }
+
+// ---- FigureWindow ---------------------------------------------------------------------------
+
+FigureWindow::FigureWindow(Handle fig) : QWidget(nullptr), fig_(fig) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    menu_ = new QMenuBar(this);
+    layout->setMenuBar(menu_);
+    QMenu* file = menu_->addMenu("&File");
+    file->addAction("Print to file\u2026", this, [this] { print_to_file(); });
+    file->addAction("Close", this, [f = fig_] {
+        // from the event queue: the menu that asked must not go while it is in use
+        QTimer::singleShot(0, qApp, [f] { gfx::close(f); });
+    });
+
+    toolbar_ = new QToolBar(this);
+    zoom_in_action_ = toolbar_->addAction("Zoom In");
+    zoom_in_action_->setCheckable(true);
+    connect(zoom_in_action_, &QAction::toggled, this,
+            [this](bool on) { set_zoom(on ? ZoomMode::In : ZoomMode::Off); });
+    zoom_out_action_ = toolbar_->addAction("Zoom Out");
+    zoom_out_action_->setCheckable(true);
+    connect(zoom_out_action_, &QAction::toggled, this,
+            [this](bool on) { set_zoom(on ? ZoomMode::Out : ZoomMode::Off); });
+    toolbar_->addAction("Restore", this, [this] {
+        std::vector<Handle> axes;
+        for (const auto& [ax, saved] : saved_limits_) axes.push_back(ax);
+        for (Handle ax : axes) zoom_restore(ax);
+    });
+    layout->addWidget(toolbar_);
+
+    canvas_ = new Canvas(this);
+    layout->addWidget(canvas_, 1);
+    band_ = new QRubberBand(QRubberBand::Rectangle, canvas_);
+    band_->hide();
+
+    apply_title();
+    apply_bars();
+    apply_pointer();
+    apply_geometry();
+    apply_visible();
+}
+
+FigureWindow::~FigureWindow() = default;
+
+QWidget* FigureWindow::control(Handle h) const {
+    auto it = controls_.find(h);
+    return it == controls_.end() ? nullptr : it->second.widget.data();
+}
+
+void FigureWindow::apply_title() {
+    std::string name = detail::text_of(fig_, "Name");
+    QString title = QString::fromStdString(name);
+    if (detail::text_of(fig_, "NumberTitle") == "on") {
+        QString n = QString("Figure %1").arg(qlonglong(fig_));
+        title = name.empty() ? n : n + ": " + title;
+    }
+    setWindowTitle(title);
+}
+
+void FigureWindow::apply_bars() {
+    bool menu = detail::text_of(fig_, "MenuBar") == "figure";
+    std::string tb = detail::text_of(fig_, "Toolbar");
+    bool tools = tb == "figure" || (tb == "auto" && menu);
+    menu_->setVisible(menu);
+    toolbar_->setVisible(tools);
+}
+
+void FigureWindow::apply_pointer() {
+    std::string p = detail::text_of(fig_, "Pointer");
+    if (p == "custom")
+        setCursor(custom_cursor(fig_));
+    else
+        setCursor(cursor_shape(p));
+}
+
+void FigureWindow::apply_visible() {
+    bool on = detail::text_of(fig_, "Visible") == "on";
+    if (on && !isVisible()) {
+        show();
+        layout_controls();
+    } else if (!on && isVisible()) {
+        hide();
+    }
+}
+
+void FigureWindow::apply_geometry() {
+    detail::sync_screen();
+    auto px = tree().pixel_position(fig_);
+    auto screen = tree().get(gfx::kRoot, "ScreenSize").numbers();
+    double screen_h = screen.size() == 4 ? screen[3] : 1080;
+    int w = std::max(1, int(std::lround(px[2])));
+    int h = std::max(1, int(std::lround(px[3])));
+    int extra = 0;
+    if (!menu_->isHidden()) extra += menu_->sizeHint().height();
+    if (!toolbar_->isHidden()) extra += toolbar_->sizeHint().height();
+    int x = int(std::lround(px[0]));
+    int y = int(std::lround(screen_h - px[1] - px[3])) - extra;
+    applying_geometry_ = true;
+    requested_size_ = QSize(w, h + extra);
+    requested_pos_ = QPoint(x, y);
+    setGeometry(x, y, w, h + extra);
+    layout()->activate();
+    applying_geometry_ = false;
+    layout_controls();
+    mark_dirty();
+}
+
+void FigureWindow::write_back_geometry() {
+    if (applying_geometry_ || !tree().exists(fig_)) return;
+    // Only what the user did is written back: the window keeps the size the tree asked for
+    // otherwise, even if the bars took a pixel more or less than their size hints.
+    if (size() == requested_size_ && pos() == requested_pos_) return;
+    auto screen = tree().get(gfx::kRoot, "ScreenSize").numbers();
+    double screen_h = screen.size() == 4 ? screen[3] : 1080;
+    QPoint tl = canvas_->mapTo(this, QPoint(0, 0)) + geometry().topLeft();
+    std::array<double, 4> px{double(tl.x()), screen_h - tl.y() - canvas_->height(),
+                             double(canvas_->width()), double(canvas_->height())};
+    requested_size_ = size();
+    requested_pos_ = pos();
+    auto cur = tree().pixel_position(fig_);
+    bool same = true;
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(cur[std::size_t(i)] - px[std::size_t(i)]) >= 0.5) same = false;
+    if (same) return;
+    ++updating_;
+    tree().set_pixel_position(fig_, px);
+    --updating_;
+}
+
+void FigureWindow::canvas_resized() {
+    write_back_geometry();
+    layout_controls();
+    mark_dirty();
+}
+
+void FigureWindow::moveEvent(QMoveEvent*) { write_back_geometry(); }
+
+void FigureWindow::closeEvent(QCloseEvent* e) {
+    // The tree decides: the figure is deleted, and the window goes with it.
+    e->ignore();
+    if (tree().exists(fig_)) gfx::close(fig_);
+}
+
+void FigureWindow::figure_gone() {
+    for (auto& [h, c] : controls_)
+        if (c.widget) c.widget->deleteLater();
+    controls_.clear();
+    hide();
+    deleteLater();
+}
+
+void FigureWindow::figure_changed(const std::string& property) {
+    if (property == "Name" || property == "NumberTitle") {
+        apply_title();
+    } else if (property == "Position" || property == "Units") {
+        if (!updating_) apply_geometry();
+    } else if (property == "MenuBar" || property == "Toolbar") {
+        apply_bars();
+        apply_geometry();
+    } else if (property == "Pointer" || property == "PointerShapeCData" ||
+               property == "PointerShapeHotSpot") {
+        apply_pointer();
+    } else if (property == "Visible") {
+        apply_visible();
+    } else if (property == "Color" || property == "Colormap") {
+        mark_dirty();
+    }
+}
+
+// ---- controls -------------------------------------------------------------------------------
+
+void FigureWindow::control_created(Handle h) {
+    control_order_.push_back(h);
+    build_control(h);
+}
+
+void FigureWindow::build_control(Handle h) {
+    auto& slot = controls_[h];
+    if (slot.widget) slot.widget->deleteLater();
+    slot.style = detail::text_of(h, "Style");
+    ControlHooks hooks;
+    hooks.user_changed = [this, h](const gfx::Props& props) {
+        if (!tree().exists(h)) return;
+        ++updating_;
+        try {
+            tree().set(h, props);
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << '\n';
+        }
+        --updating_;
+    };
+    hooks.run_callback = [h] {
+        if (!tree().exists(h)) return;
+        std::string cb = detail::text_of(h, "Callback");
+        if (!cb.empty()) post_callback(cb);
+    };
+    QWidget* w = make_control(h, slot.style, canvas_, std::move(hooks));
+    slot.widget = w;
+    apply_control(h);
+    // later controls lie above earlier ones, also after a control was made anew
+    for (Handle c : control_order_) {
+        auto it = controls_.find(c);
+        if (it != controls_.end() && it->second.widget) it->second.widget->raise();
+    }
+    if (band_) band_->raise();
+}
+
+void FigureWindow::apply_control(Handle h) {
+    auto it = controls_.find(h);
+    if (it == controls_.end() || !it->second.widget) return;
+    update_control(h, it->second.widget);
+    place_control(h, it->second.widget);
+}
+
+void FigureWindow::control_changed(Handle h, const std::string& property) {
+    if (updating_) return;  // the widget shows the user's change already
+    auto it = controls_.find(h);
+    if (it == controls_.end()) return;
+    if (property == "Style" && detail::text_of(h, "Style") != it->second.style) {
+        build_control(h);
+        return;
+    }
+    if (property == "Position" || property == "Units") {
+        if (it->second.widget) place_control(h, it->second.widget);
+        return;
+    }
+    apply_control(h);
+}
+
+void FigureWindow::control_deleted(Handle h) {
+    auto it = controls_.find(h);
+    if (it != controls_.end()) {
+        if (it->second.widget) {
+            it->second.widget->hide();
+            it->second.widget->deleteLater();
+        }
+        controls_.erase(it);
+    }
+    control_order_.erase(std::remove(control_order_.begin(), control_order_.end(), h),
+                         control_order_.end());
+}
+
+void FigureWindow::place_control(Handle h, QWidget* w) {
+    auto px = tree().pixel_position(h);
+    double ch = tree().pixel_position(fig_)[3];
+    int x0 = int(std::lround(px[0])), x1 = int(std::lround(px[0] + px[2]));
+    int top = int(std::lround(ch - px[1] - px[3])), bottom = int(std::lround(ch - px[1]));
+    w->setGeometry(x0, top, std::max(0, x1 - x0), std::max(0, bottom - top));
+    // fonts in normalized units follow the control's height
+    if (detail::text_of(h, "FontUnits") == "normalized") update_control(h, w);
+}
+
+void FigureWindow::layout_controls() {
+    for (Handle c : control_order_) {
+        auto it = controls_.find(c);
+        if (it != controls_.end() && it->second.widget && tree().exists(c))
+            place_control(c, it->second.widget);
+    }
+}
+
+// ---- axes content ---------------------------------------------------------------------------
+
+void FigureWindow::content_changed(Handle h, const std::string& property) {
+    static const std::set<std::string> unseen{"CurrentPoint", "UserData", "Tag", "ButtonDownFcn",
+                                              "HandleVisibility"};
+    if (unseen.count(property)) return;
+    if (!property.empty() && tree().exists(h) && tree().type_of(h) == gfx::Type::Line &&
+        (property == "XData" || property == "YData") &&
+        detail::text_of(h, "EraseMode") == "none" && !dirty_) {
+        appended_.insert(h);
+        canvas_->update();
+        return;
+    }
+    mark_dirty();
+}
+
+void FigureWindow::content_deleted(Handle h) {
+    saved_limits_.erase(h);
+    drawn_points_.erase(h);
+    appended_.erase(h);
+    if (drag_axes_ == h) {
+        dragging_ = false;
+        band_->hide();
+    }
+    mark_dirty();
+}
+
+void FigureWindow::mark_dirty() {
+    dirty_ = true;
+    appended_.clear();
+    if (canvas_) canvas_->update();
+}
+
+void FigureWindow::render_full() {
+    double dpr = canvas_->devicePixelRatioF();
+    QSize size(std::max(1, int(std::lround(canvas_->width() * dpr))),
+               std::max(1, int(std::lround(canvas_->height() * dpr))));
+    frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    frame_.setDevicePixelRatio(dpr);
+    auto bg = gfx::color_from(tree().get(fig_, "Color")).value_or(std::array<double, 3>{0.8, 0.8, 0.8});
+    frame_.fill(QColor::fromRgbF(float(bg[0]), float(bg[1]), float(bg[2])));
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        frame_.bits(), CAIRO_FORMAT_ARGB32, size.width(), size.height(), int(frame_.bytesPerLine()));
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, dpr, dpr);
+    try {
+        rt::render::draw_figure(cr, fig_, canvas_->width(), canvas_->height(), dpr);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    cairo_surface_destroy(s);
+
+    drawn_points_.clear();
+    for (Handle ax : tree().object(fig_).children) {
+        if (tree().type_of(ax) != gfx::Type::Axes) continue;
+        for (Handle c : tree().object(ax).children)
+            if (tree().type_of(c) == gfx::Type::Line && detail::text_of(c, "EraseMode") == "none")
+                drawn_points_[c] = point_count(c);
+    }
+    appended_.clear();
+    dirty_ = false;
+}
+
+const QImage& FigureWindow::frame() {
+    double dpr = canvas_->devicePixelRatioF();
+    QSize size(std::max(1, int(std::lround(canvas_->width() * dpr))),
+               std::max(1, int(std::lround(canvas_->height() * dpr))));
+    if (frame_.size() != size) dirty_ = true;
+    if (dirty_) {
+        render_full();
+        return frame_;
+    }
+    if (appended_.empty()) return frame_;
+    // A marker line that grew by one point gets only its new marker drawn; anything else
+    // draws the whole frame again.
+    std::vector<std::pair<Handle, std::size_t>> grown;
+    bool full = false;
+    for (Handle h : appended_) {
+        if (!tree().exists(h)) continue;
+        std::size_t n = point_count(h);
+        auto it = drawn_points_.find(h);
+        if (it == drawn_points_.end() || (n != it->second && n != it->second + 1)) {
+            full = true;
+            break;
+        }
+        if (n == it->second + 1) grown.emplace_back(h, n);
+    }
+    appended_.clear();
+    if (full) {
+        render_full();
+        return frame_;
+    }
+    if (grown.empty()) return frame_;
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(frame_.bits(), CAIRO_FORMAT_ARGB32, frame_.width(),
+                                            frame_.height(), int(frame_.bytesPerLine()));
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, dpr, dpr);
+    for (auto [h, n] : grown) {
+        try {
+            rt::render::draw_last_point(cr, h, canvas_->width(), canvas_->height(), dpr);
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << '\n';
+        }
+        drawn_points_[h] = n;
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    cairo_surface_destroy(s);
+    return frame_;
+}
+
+void FigureWindow::paint_canvas(QPainter& p) { p.drawImage(0, 0, frame()); }
+
+void FigureWindow::flush() {
+    if (isVisible() && (dirty_ || !appended_.empty())) canvas_->repaint();
+}
+
+// ---- mouse ----------------------------------------------------------------------------------
+
+std::map<Handle, std::array<double, 2>> FigureWindow::points_at(QPointF pos) const {
+    std::map<Handle, std::array<double, 2>> out;
+    if (!tree().exists(fig_)) return out;
+    for (Handle c : tree().object(fig_).children) {
+        if (tree().type_of(c) != gfx::Type::Axes) continue;
+        try {
+            out[c] = rt::render::pixel_to_data(c, pos.x(), pos.y(), canvas_->width(),
+                                               canvas_->height());
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << '\n';
+        }
+    }
+    return out;
+}
+
+void FigureWindow::post_mouse_callback(const std::string& callback, QPointF pos, bool set_points) {
+    std::map<Handle, std::array<double, 2>> points;
+    if (set_points) points = points_at(pos);
+    QMetaObject::invokeMethod(
+        qApp,
+        [points = std::move(points), callback] {
+            for (const auto& [ax, p] : points) {
+                if (!tree().exists(ax)) continue;
+                gfx::Matrix m(2, 3);
+                m(0, 0) = m(1, 0) = p[0];
+                m(0, 1) = m(1, 1) = p[1];
+                m(0, 2) = 1;
+                m(1, 2) = -1;
+                tree().set(ax, "CurrentPoint", Value(m));
+            }
+            if (!callback.empty()) detail::run_callback_now(callback);
+        },
+        Qt::QueuedConnection);
+}
+
+void FigureWindow::mouse_press(QMouseEvent* e, bool double_click) {
+    if (!tree().exists(fig_)) return;
+    QPointF pos = e->position();
+    if (zoom_ != ZoomMode::Off) {
+        Handle ax = rt::render::axes_at(fig_, pos.x(), pos.y(), canvas_->width(), canvas_->height());
+        if (double_click) {
+            if (ax) {
+                zoom_restore(ax);
+            } else {
+                std::vector<Handle> axes;
+                for (const auto& [a, saved] : saved_limits_) axes.push_back(a);
+                for (Handle a : axes) zoom_restore(a);
+            }
+            dragging_ = false;
+            band_->hide();
+            return;
+        }
+        if (!ax) return;
+        bool out = zoom_ == ZoomMode::Out || e->button() == Qt::RightButton ||
+                   (e->modifiers() & Qt::ShiftModifier);
+        if (out) {
+            zoom_click(ax, pos, 2.0);
+            return;
+        }
+        dragging_ = true;
+        drag_axes_ = ax;
+        drag_start_ = pos;
+        band_->setGeometry(QRect(pos.toPoint(), QSize(0, 0)));
+        band_->show();
+        return;
+    }
+    post_mouse_callback(detail::text_of(fig_, "WindowButtonDownFcn"), pos, true);
+}
+
+void FigureWindow::mouse_move(QMouseEvent* e) {
+    if (!tree().exists(fig_)) return;
+    QPointF pos = e->position();
+    if (zoom_ != ZoomMode::Off) {
+        if (dragging_) band_->setGeometry(QRect(drag_start_.toPoint(), pos.toPoint()).normalized());
+        return;
+    }
+    std::string motion = detail::text_of(fig_, "WindowButtonMotionFcn");
+    if (!motion.empty()) post_mouse_callback(motion, pos, true);
+}
+
+void FigureWindow::mouse_release(QMouseEvent* e) {
+    if (!tree().exists(fig_)) return;
+    QPointF pos = e->position();
+    if (zoom_ != ZoomMode::Off) {
+        if (!dragging_) return;
+        dragging_ = false;
+        band_->hide();
+        if (!tree().exists(drag_axes_)) return;
+        QPointF d = pos - drag_start_;
+        if (std::abs(d.x()) < kClickSlop && std::abs(d.y()) < kClickSlop)
+            zoom_click(drag_axes_, drag_start_, 0.5);
+        else
+            zoom_rect(drag_axes_, drag_start_, pos);
+        return;
+    }
+    std::string up = detail::text_of(fig_, "WindowButtonUpFcn");
+    if (!up.empty()) post_mouse_callback(up, pos, false);
+}
+
+// ---- zoom -----------------------------------------------------------------------------------
+
+void FigureWindow::set_zoom(ZoomMode mode) {
+    zoom_ = mode;
+    QSignalBlocker b1(zoom_in_action_), b2(zoom_out_action_);
+    zoom_in_action_->setChecked(mode == ZoomMode::In);
+    zoom_out_action_->setChecked(mode == ZoomMode::Out);
+    if (mode == ZoomMode::Off) {
+        dragging_ = false;
+        band_->hide();
+    }
+}
+
+void FigureWindow::remember_limits(Handle ax) {
+    if (saved_limits_.count(ax)) return;
+    auto& t = tree();
+    saved_limits_[ax] = {t.get(ax, "XLim"), t.get(ax, "YLim"), t.get(ax, "XLimMode"),
+                         t.get(ax, "YLimMode")};
+}
+
+void FigureWindow::zoom_click(Handle ax, QPointF pos, double factor) {
+    remember_limits(ax);
+    auto p = rt::render::pixel_to_data(ax, pos.x(), pos.y(), canvas_->width(), canvas_->height());
+    auto xl = tree().limits(ax, 'x'), yl = tree().limits(ax, 'y');
+    double hx = (xl[1] - xl[0]) * factor / 2, hy = (yl[1] - yl[0]) * factor / 2;
+    if (!(hx > 0) || !(hy > 0) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return;
+    tree().set(ax, {{"XLim", Value{p[0] - hx, p[0] + hx}}, {"YLim", Value{p[1] - hy, p[1] + hy}}});
+}
+
+void FigureWindow::zoom_rect(Handle ax, QPointF a, QPointF b) {
+    remember_limits(ax);
+    double w = canvas_->width(), h = canvas_->height();
+    auto pa = rt::render::pixel_to_data(ax, a.x(), a.y(), w, h);
+    auto pb = rt::render::pixel_to_data(ax, b.x(), b.y(), w, h);
+    gfx::Props props;
+    // a drag along one direction only zooms that axis
+    if (std::abs(b.x() - a.x()) >= kClickSlop && pa[0] != pb[0])
+        props.emplace_back("XLim", Value{std::min(pa[0], pb[0]), std::max(pa[0], pb[0])});
+    if (std::abs(b.y() - a.y()) >= kClickSlop && pa[1] != pb[1])
+        props.emplace_back("YLim", Value{std::min(pa[1], pb[1]), std::max(pa[1], pb[1])});
+    if (!props.empty()) tree().set(ax, props);
+}
+
+void FigureWindow::zoom_restore(Handle ax) {
+    auto it = saved_limits_.find(ax);
+    if (it == saved_limits_.end()) return;
+    SavedLimits s = it->second;
+    saved_limits_.erase(it);
+    if (!tree().exists(ax)) return;
+    tree().set(ax, {{"XLim", s.xlim}, {"YLim", s.ylim}, {"XLimMode", s.xmode}, {"YLimMode", s.ymode}});
+}
+
+// ---- menu -----------------------------------------------------------------------------------
+
+void FigureWindow::print_to_file() {
+    static const std::vector<FileFilter> filters{
+        {"*.png", "PNG Image"}, {"*.jpg", "JPEG Image"}, {"*.bmp", "BMP Image"},
+        {"*.tiff", "TIFF Image"}, {"*.ps", "PS Files"},  {"*.pdf", "PDF Files"},
+        {"*.*", "All Files"}};
+    FileChoice c = dialogs().save_file(filters, "Print to file", "");
+    if (c.cancelled) return;
+    std::string file = c.path();
+    try {
+        print(fig_, file, device_for_file(file));
+    } catch (const std::exception& e) {
+        dialogs().error(e.what(), "Error Dialog");
+    }
+}
+
+}  // namespace rt::ui

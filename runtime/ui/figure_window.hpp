@@ -1,0 +1,138 @@
+#pragma once
+// One figure on screen: a top-level window with the menu bar, the toolbar and the client
+// area, in which the axes are drawn (a cached frame) and the controls sit.
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+
+#include "runtime/graphics/object_tree.hpp"
+
+class QMenuBar;
+class QToolBar;
+class QRubberBand;
+class QAction;
+
+namespace rt::ui {
+
+class FigureWindow;
+
+// The client area.
+class Canvas : public QWidget {
+public:
+    explicit Canvas(FigureWindow* owner);
+    FigureWindow* owner() const { return owner_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    FigureWindow* owner_;
+};
+
+enum class ZoomMode { Off, In, Out };
+
+class FigureWindow : public QWidget {
+public:
+    explicit FigureWindow(gfx::Handle fig);
+    ~FigureWindow() override;
+
+    gfx::Handle handle() const { return fig_; }
+    Canvas* canvas() const { return canvas_; }
+    QWidget* control(gfx::Handle h) const;
+
+    // Tree events for this figure and everything in it.
+    void figure_changed(const std::string& property);
+    void control_created(gfx::Handle h);
+    void control_changed(gfx::Handle h, const std::string& property);
+    void control_deleted(gfx::Handle h);
+    void content_changed(gfx::Handle h, const std::string& property);
+    void content_deleted(gfx::Handle h);
+    // The tree no longer has the figure: the window goes.
+    void figure_gone();
+
+    // The cached frame, brought up to date with the tree.
+    const QImage& frame();
+    void flush();
+
+    void set_zoom(ZoomMode mode);
+    ZoomMode zoom_mode() const { return zoom_; }
+
+    // Called by the canvas.
+    void canvas_resized();
+    void paint_canvas(QPainter& p);
+    void mouse_press(QMouseEvent* e, bool double_click);
+    void mouse_move(QMouseEvent* e);
+    void mouse_release(QMouseEvent* e);
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+
+private:
+    struct Control {
+        std::string style;
+        QPointer<QWidget> widget;
+    };
+
+    void apply_title();
+    void apply_geometry();
+    void apply_bars();
+    void apply_pointer();
+    void apply_visible();
+    void layout_controls();
+    void place_control(gfx::Handle h, QWidget* w);
+    void build_control(gfx::Handle h);
+    void apply_control(gfx::Handle h);
+    void write_back_geometry();
+    void mark_dirty();
+    void render_full();
+    // Records where the mouse is in every axes; returns what to store as CurrentPoint.
+    std::map<gfx::Handle, std::array<double, 2>> points_at(QPointF pos) const;
+    void post_mouse_callback(const std::string& callback, QPointF pos, bool set_points);
+    void zoom_click(gfx::Handle ax, QPointF pos, double factor);
+    void zoom_rect(gfx::Handle ax, QPointF a, QPointF b);
+    void zoom_restore(gfx::Handle ax);
+    void remember_limits(gfx::Handle ax);
+    void print_to_file();
+
+    gfx::Handle fig_;
+    Canvas* canvas_ = nullptr;
+    QMenuBar* menu_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QAction* zoom_in_action_ = nullptr;
+    QAction* zoom_out_action_ = nullptr;
+    std::map<gfx::Handle, Control> controls_;
+    std::vector<gfx::Handle> control_order_;  // creation order, oldest first
+    int updating_ = 0;                         // writing the user's change into the tree
+    bool applying_geometry_ = false;
+    QSize requested_size_;
+    QPoint requested_pos_;
+
+    // The cached frame of the axes content.
+    QImage frame_;
+    bool dirty_ = true;
+    std::set<gfx::Handle> appended_;                // lines with EraseMode "none" that grew
+    std::map<gfx::Handle, std::size_t> drawn_points_;  // their point counts in the frame
+
+    // Zoom and mouse state.
+    ZoomMode zoom_ = ZoomMode::Off;
+    struct SavedLimits {
+        gfx::Value xlim, ylim, xmode, ymode;
+    };
+    std::map<gfx::Handle, SavedLimits> saved_limits_;
+    bool dragging_ = false;
+    gfx::Handle drag_axes_ = 0;
+    QPointF drag_start_;
+    QRubberBand* band_ = nullptr;
+};
+
+}  // namespace rt::ui

@@ -1,0 +1,166 @@
+#include "runtime/ui/realizer.hpp"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
+
+#include "runtime/ui/figure_window.hpp"
+#include "runtime/ui/ui_internal.hpp"
+
+namespace rt::ui {
+
+using gfx::Handle;
+using gfx::tree;
+using gfx::Type;
+
+namespace detail {
+
+std::string text_of(Handle h, const char* property) { return tree().get(h, property).text(); }
+
+void sync_screen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    QRect g = s->geometry();
+    gfx::Value size{1, 1, double(g.width()), double(g.height())};
+    gfx::Value ppi(s->logicalDotsPerInch());
+    auto& t = tree();
+    if (!(t.get(gfx::kRoot, "ScreenSize") == size)) t.set(gfx::kRoot, "ScreenSize", size);
+    if (!(t.get(gfx::kRoot, "ScreenPixelsPerInch") == ppi))
+        t.set(gfx::kRoot, "ScreenPixelsPerInch", ppi);
+}
+
+}  // namespace detail
+
+struct Realizer::Impl {
+    std::map<Handle, QPointer<FigureWindow>> windows;
+    std::map<Handle, Handle> owner;  // every object below a figure -> its figure
+
+    FigureWindow* window_of(Handle fig) const {
+        auto it = windows.find(fig);
+        return it == windows.end() ? nullptr : it->second.data();
+    }
+    Handle figure_of(Handle h) const {
+        auto it = owner.find(h);
+        if (it != owner.end()) return it->second;
+        auto& t = tree();
+        while (t.exists(h) && t.type_of(h) != Type::Figure && h != gfx::kRoot) h = t.object(h).parent;
+        return t.exists(h) && t.type_of(h) == Type::Figure ? h : 0;
+    }
+};
+
+Realizer::Realizer() : impl_(std::make_unique<Impl>()) {
+    detail::sync_screen();
+    tree().add_observer(this);
+    auto figs = tree().figures();
+    std::reverse(figs.begin(), figs.end());  // oldest first
+    for (Handle f : figs) {
+        created(f);
+        // what the figure holds already, oldest first so that controls stack in order
+        std::vector<Handle> queue{f};
+        while (!queue.empty()) {
+            Handle h = queue.back();
+            queue.pop_back();
+            auto kids = tree().object(h).children;
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+                created(*it);
+                queue.push_back(*it);
+            }
+        }
+    }
+}
+
+Realizer::~Realizer() {
+    tree().remove_observer(this);
+    for (auto& [f, w] : impl_->windows)
+        if (w) w->deleteLater();
+}
+
+QWidget* Realizer::window(Handle fig) const { return impl_->window_of(fig); }
+
+QWidget* Realizer::client(Handle fig) const {
+    FigureWindow* w = impl_->window_of(fig);
+    return w ? w->canvas() : nullptr;
+}
+
+QWidget* Realizer::control(Handle h) const {
+    FigureWindow* w = impl_->window_of(impl_->figure_of(h));
+    return w ? w->control(h) : nullptr;
+}
+
+FigureWindow* Realizer::figure_window(Handle fig) const { return impl_->window_of(fig); }
+
+void Realizer::flush() {
+    for (auto& [f, w] : impl_->windows)
+        if (w) w->flush();
+}
+
+void Realizer::created(Handle h) {
+    auto& t = tree();
+    if (!t.exists(h)) return;
+    Type type = t.type_of(h);
+    if (type == Type::Root) return;
+    if (type == Type::Figure) {
+        if (!impl_->window_of(h)) impl_->windows[h] = new FigureWindow(h);
+        return;
+    }
+    Handle fig = impl_->figure_of(h);
+    impl_->owner[h] = fig;
+    FigureWindow* w = impl_->window_of(fig);
+    if (!w) return;
+    if (type == Type::UIControl)
+        w->control_created(h);
+    else
+        w->content_changed(h, "");
+}
+
+void Realizer::deleted(Handle h, Type type) {
+    if (type == Type::Figure) {
+        FigureWindow* w = impl_->window_of(h);
+        impl_->windows.erase(h);
+        if (w) w->figure_gone();
+        if (tree().figures().empty()) detail::last_figure_gone();
+        return;
+    }
+    auto it = impl_->owner.find(h);
+    if (it == impl_->owner.end()) return;
+    Handle fig = it->second;
+    impl_->owner.erase(it);
+    FigureWindow* w = impl_->window_of(fig);
+    if (!w) return;
+    if (type == Type::UIControl)
+        w->control_deleted(h);
+    else
+        w->content_deleted(h);
+}
+
+void Realizer::changed(Handle h, const std::string& property) {
+    auto& t = tree();
+    if (h == gfx::kRoot || !t.exists(h)) return;
+    Type type = t.type_of(h);
+    if (type == Type::Figure) {
+        if (FigureWindow* w = impl_->window_of(h)) w->figure_changed(property);
+        return;
+    }
+    FigureWindow* w = impl_->window_of(impl_->figure_of(h));
+    if (!w) return;
+    if (type == Type::UIControl)
+        w->control_changed(h, property);
+    else
+        w->content_changed(h, property);
+}
+
+void Realizer::raised(Handle h) {
+    FigureWindow* w = impl_->window_of(h);
+    if (!w || !w->isVisible()) return;
+    w->raise();
+    w->activateWindow();
+}
+
+Realizer& realizer() {
+    static Realizer* r = new Realizer();  // lives as long as the program's tree
+    return *r;
+}
+
+}  // namespace rt::ui

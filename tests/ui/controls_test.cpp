@@ -1,0 +1,283 @@
+// Windows and controls as the user meets them: placed by the tree, driven by mouse and keys.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <cmath>
+
+#include "tests/ui/ui_fixture.hpp"
+
+namespace rt::ui::testing {
+namespace {
+
+using gfx::tree;
+
+Handle control(Handle fig, gfx::Props p) {
+    p.insert(p.begin(), {"Units", "normalized"});
+    return gfx::uicontrol(fig, p);
+}
+
+class Controls : public UiTest {};
+
+TEST_F(Controls, EachStyleSitsAtItsNormalizedPlaceAndFollowsResizing) {
+    Handle fig = window(400, 300, {{"Name", "Controls"}});
+    struct Case {
+        const char* style;
+        Value pos;
+        const char* qt_class;
+    };
+    const std::vector<Case> cases{
+        {"frame", Value{0, 0, 1, 0.5}, "QFrame"},
+        {"text", Value{0.05, 0.8, 0.4, 0.1}, "QLabel"},
+        {"edit", Value{0.5, 0.8, 0.4, 0.1}, "QLineEdit"},
+        {"pushbutton", Value{0.1, 0.1, 0.3, 0.2}, "QPushButton"},
+        {"checkbox", Value{0.5, 0.1, 0.3, 0.1}, "QCheckBox"},
+        {"popupmenu", Value{0.05, 0.6, 0.4, 0.1}, "QComboBox"},
+        {"listbox", Value{0.5, 0.55, 0.4, 0.2}, "QListWidget"},
+    };
+    std::vector<Handle> hs;
+    for (const auto& c : cases)
+        hs.push_back(control(fig, {{"Style", c.style}, {"Position", c.pos}, {"String", "x"}}));
+    serve();
+    ASSERT_EQ(client(fig)->size(), QSize(400, 300));
+    EXPECT_EQ(realizer().window(fig)->windowTitle(), "Controls");
+
+    auto expect_at = [&](int w, int h) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            QWidget* cw = widget(hs[i]);
+            ASSERT_NE(cw, nullptr) << cases[i].style;
+            EXPECT_TRUE(cw->inherits(cases[i].qt_class)) << cases[i].style;
+            auto p = cases[i].pos.numbers();
+            QRect want(int(std::lround(p[0] * w)), int(std::lround(h - (p[1] + p[3]) * h)),
+                       int(std::lround((p[0] + p[2]) * w)) - int(std::lround(p[0] * w)),
+                       int(std::lround(h - p[1] * h)) - int(std::lround(h - (p[1] + p[3]) * h)));
+            EXPECT_EQ(cw->geometry(), want) << cases[i].style << " in " << w << "x" << h;
+            EXPECT_TRUE(cw->isVisible()) << cases[i].style;
+        }
+    };
+    expect_at(400, 300);
+
+    // the user makes the window larger: the tree learns the new size, the controls follow
+    realizer().window(fig)->resize(600, 450);
+    serve();
+    EXPECT_EQ(client(fig)->size(), QSize(600, 450));
+    auto pos = tree().pixel_position(fig);
+    EXPECT_DOUBLE_EQ(pos[2], 600);
+    EXPECT_DOUBLE_EQ(pos[3], 450);
+    expect_at(600, 450);
+
+    // and the tree can size the window
+    tree().set(fig, "Position", Value{50, 50, 200, 100});
+    serve();
+    EXPECT_EQ(client(fig)->size(), QSize(200, 100));
+    expect_at(200, 100);
+}
+
+TEST_F(Controls, LaterControlsLieAboveEarlierOnes) {
+    Handle fig = window(200, 200);
+    Handle under = control(fig, {{"Style", "frame"}, {"Position", Value{0, 0, 1, 1}}});
+    Handle over = control(fig, {{"Style", "pushbutton"}, {"Position", Value{0.25, 0.25, 0.5, 0.5}}});
+    serve();
+    EXPECT_EQ(client(fig)->childAt(100, 100), widget(over));
+    EXPECT_EQ(client(fig)->childAt(10, 10), widget(under));
+    // made anew in another style, it keeps its place in the stack
+    tree().set(under, "Style", "text");
+    serve();
+    EXPECT_EQ(client(fig)->childAt(100, 100), widget(over));
+}
+
+TEST_F(Controls, TitleFollowsNameAndNumberTitle) {
+    Handle fig = window(100, 100, {{"Name", "Head Plot"}});
+    EXPECT_EQ(realizer().window(fig)->windowTitle(), "Head Plot");
+    tree().set(fig, "NumberTitle", "on");
+    EXPECT_EQ(realizer().window(fig)->windowTitle(),
+              QString("Figure %1: Head Plot").arg(qlonglong(fig)));
+}
+
+TEST_F(Controls, ClicksAndTypingRunCallbacksAndChangeTheTree) {
+    op("pushed");
+    op("ticked");
+    op("chosen");
+    op("picked");
+    Handle fig = window(400, 300);
+    Handle button = control(fig, {{"Style", "pushbutton"}, {"String", "Go"},
+                                  {"Position", Value{0, 0, 0.3, 0.1}}, {"Callback", "pushed"}});
+    Handle box = control(fig, {{"Style", "checkbox"}, {"String", "cut"},
+                               {"Position", Value{0, 0.2, 0.3, 0.1}}, {"Callback", "ticked"}});
+    Handle edit = control(fig, {{"Style", "edit"}, {"Position", Value{0, 0.4, 0.3, 0.1}}});
+    Handle popup = control(fig, {{"Style", "popupmenu"},
+                                 {"String", Value(std::vector<std::string>{"Alternator ", "Wheel      ", "Off        "})},
+                                 {"Position", Value{0.5, 0.4, 0.3, 0.1}},
+                                 {"Callback", "chosen"}});
+    Handle list = control(fig, {{"Style", "listbox"},
+                                {"String", Value(std::vector<std::string>{"3.00/10 ", "3.50/10 ", "90/90-10"})},
+                                {"Position", Value{0.5, 0.6, 0.4, 0.3}},
+                                {"Callback", "picked"}});
+    serve();
+
+    QTest::mouseClick(widget(button), Qt::LeftButton);
+    serve();
+    EXPECT_EQ(ran, (std::vector<std::string>{"pushed"}));
+
+    QTest::mouseClick(widget(box), Qt::LeftButton);
+    serve();
+    EXPECT_EQ(tree().get(box, "Value").number(), 1);
+    QTest::mouseClick(widget(box), Qt::LeftButton);
+    serve();
+    EXPECT_EQ(tree().get(box, "Value").number(), 0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"pushed", "ticked", "ticked"}));
+
+    // every change of the typed text is in the tree at once
+    widget(edit)->setFocus();
+    QTest::keyClicks(widget(edit), "12,5");
+    EXPECT_EQ(tree().get(edit, "String").text(), "12,5");
+    QTest::keyClick(widget(edit), Qt::Key_Backspace);
+    EXPECT_EQ(tree().get(edit, "String").text(), "12,");
+
+    // rows are shown without their padding blanks; choosing one sets Value and runs the callback
+    auto* combo = widget<QComboBox>(popup);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(1), "Wheel");
+    EXPECT_EQ(combo->currentIndex(), 0);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    serve();
+    EXPECT_EQ(tree().get(popup, "Value").number(), 2);
+    EXPECT_EQ(ran.back(), "chosen");
+
+    auto* lw = widget<QListWidget>(list);
+    EXPECT_TRUE(lw->font().fixedPitch() || QFontInfo(lw->font()).fixedPitch());
+    QRect row3 = lw->visualItemRect(lw->item(2));
+    QTest::mouseClick(lw->viewport(), Qt::LeftButton, {}, row3.center());
+    serve();
+    EXPECT_EQ(tree().get(list, "Value").number(), 3);
+    EXPECT_EQ(ran.back(), "picked");
+
+    // the tree drives the widgets too
+    tree().set(popup, "Value", 3.0);
+    tree().set(box, "Value", 1.0);
+    tree().set(edit, "String", "abc");
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_TRUE(widget<QCheckBox>(box)->isChecked());
+    EXPECT_EQ(widget<QLineEdit>(edit)->text(), "abc");
+}
+
+TEST_F(Controls, AnEmptyListRunsNoCallback) {
+    op("picked");
+    Handle fig = window(200, 200);
+    Handle list = control(fig, {{"Style", "listbox"}, {"String", ""},
+                                {"Position", Value{0, 0, 1, 1}}, {"Callback", "picked"}});
+    serve();
+    auto* lw = widget<QListWidget>(list);
+    QTest::mouseClick(lw->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    lw->setFocus();
+    QTest::keyClick(lw, Qt::Key_Down);
+    serve();
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(Controls, InactiveControlsLookEnabledButIgnoreInput) {
+    op("pushed");
+    op("down");
+    Handle fig = window(300, 200, {{"WindowButtonDownFcn", "down"}});
+    Handle button = control(fig, {{"Style", "pushbutton"}, {"Enable", "inactive"},
+                                  {"Position", Value{0, 0, 0.5, 0.3}}, {"Callback", "pushed"}});
+    Handle edit = control(fig, {{"Style", "edit"}, {"Enable", "inactive"}, {"String", "7"},
+                                {"Position", Value{0, 0.5, 0.5, 0.3}}});
+    Handle off = control(fig, {{"Style", "pushbutton"}, {"Enable", "off"},
+                               {"Position", Value{0.5, 0, 0.5, 0.3}}, {"Callback", "pushed"}});
+    serve();
+    EXPECT_TRUE(widget(button)->isEnabled());
+    EXPECT_FALSE(widget(off)->isEnabled());
+
+    QTest::mouseClick(widget(button), Qt::LeftButton);
+    QTest::mouseClick(widget(off), Qt::LeftButton);
+    widget(edit)->setFocus();
+    QTest::keyClicks(widget(edit), "99");
+    serve();
+    EXPECT_TRUE(ran.empty()) << "no callback, and the press does not reach the window either";
+    EXPECT_EQ(tree().get(edit, "String").text(), "7");
+
+    // the busy state ends: the same control acts again
+    tree().set(button, "Enable", "on");
+    QTest::mouseClick(widget(button), Qt::LeftButton);
+    serve();
+    EXPECT_EQ(ran, (std::vector<std::string>{"pushed"}));
+}
+
+TEST_F(Controls, ColoursFontsVisibilityAndTooltip) {
+    Handle fig = window(300, 200);
+    Handle button = control(fig, {{"Style", "pushbutton"}, {"Position", Value{0, 0, 0.5, 0.3}},
+                                  {"BackgroundColor", Value{0, 0, 1}}, {"ForegroundColor", "w"},
+                                  {"FontUnits", "pixels"}, {"FontSize", 15.0},
+                                  {"TooltipString", "Run colour"}});
+    Handle label = control(fig, {{"Style", "text"}, {"Position", Value{0, 0.5, 0.5, 0.3}},
+                                 {"FontName", "FixedWidth"}, {"String", "rpm"}});
+    serve();
+    QWidget* b = widget(button);
+    EXPECT_EQ(b->palette().color(QPalette::Button), QColor(0, 0, 255));
+    EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(255, 255, 255));
+    EXPECT_EQ(b->font().pixelSize(), 15);
+    EXPECT_EQ(b->toolTip(), "Run colour");
+    EXPECT_TRUE(QFontInfo(widget(label)->font()).fixedPitch());
+
+    tree().set(button, "Visible", "off");
+    EXPECT_FALSE(b->isVisible());
+    tree().set(button, "Visible", "on");
+    EXPECT_TRUE(b->isVisible());
+}
+
+TEST_F(Controls, MenuBarAndToolbarFollowTheFigure) {
+    Handle fig = gfx::figure({{"Units", "pixels"}, {"Position", Value{100, 100, 300, 200}}});
+    serve();
+    QWidget* w = realizer().window(fig);
+    auto* bar = w->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(client(fig)->size(), QSize(300, 200)) << "Position is the client area";
+    tree().set(fig, "MenuBar", "none");
+    serve();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(client(fig)->size(), QSize(300, 200));
+    EXPECT_EQ(w->size(), QSize(300, 200));
+}
+
+TEST_F(Controls, PointerShapes) {
+    Handle fig = window(100, 100);
+    QWidget* w = realizer().window(fig);
+    tree().set(fig, "Pointer", "watch");
+    EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
+    gfx::Matrix m(16, 16, std::nan(""));
+    m(3, 5) = 1;
+    m(3, 6) = 2;
+    tree().set(fig, {{"PointerShapeCData", Value(m)}, {"PointerShapeHotSpot", Value{4, 6}}, {"Pointer", "custom"}});
+    EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(w->cursor().hotSpot(), QPoint(5, 3));
+    QImage img = w->cursor().pixmap().toImage();
+    EXPECT_EQ(img.pixelColor(5, 3), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(6, 3), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0);
+    tree().set(fig, "Pointer", "arrow");
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(Controls, ClosingTheWindowDeletesTheFigureAndTheOtherWayRound) {
+    Handle a = window(100, 100);
+    Handle b = window(100, 100);
+    QPointer<QWidget> wa = realizer().window(a), wb = realizer().window(b);
+    wa->close();
+    serve();
+    EXPECT_FALSE(tree().exists(a));
+    gfx::close(b);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(wa.isNull());
+    EXPECT_TRUE(wb.isNull());
+}
+
+}  // namespace
+}  // namespace rt::ui::testing
