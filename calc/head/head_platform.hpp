@@ -18,6 +18,10 @@ void warning_dialog(const std::string& message);
 void show_picture(rt::gfx::Handle fig, const std::string& file,
                   const std::array<double, 4>& position);
 
+// An image with scaled colours in the axes, upright and filling them (a true-colour picture
+// shows as it is).
+rt::gfx::Handle show_image(rt::gfx::Handle ax, const rt::gfx::Value& cdata);
+
 void drawnow();
 
 }  // namespace head

@@ -3,20 +3,20 @@
 
 #include "calc/head/chamber.hpp"
 #include "calc/head/dxf.hpp"
+#include "calc/head/head_platform.hpp"
 #include "calc/head/operations.hpp"
 #include "calc/print_file.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
-#include "runtime/render/plot.hpp"
 #include "runtime/ui/output.hpp"
 
 namespace head {
 
 namespace {
 
+using rt::gfx::Value;
 using rt::script::Args;
 using rt::script::Outs;
-using rt::gfx::Value;
 
 // An input given, or an error naming the operation (fewer inputs are allowed by the table,
 // and tested here).
@@ -25,7 +25,9 @@ const Value& input(const Args& in, std::size_t k, const char* op) {
     return in[k];
 }
 
-Outs none() { return {}; }
+Outs none() {
+    return {};
+}
 
 }  // namespace
 
@@ -44,12 +46,15 @@ rt::script::OperationTable head_table() {
     rt::script::OperationTable t;
     t.add({"head", [](const Args&, int) { return head(), none(); }, 0, 0});
     t.add({"get_pdf_file",
-           [](const Args&, int) { return calc::get_pdf_file(calc::print_file_filters(true)), none(); },
+           [](const Args&, int) {
+               return calc::get_pdf_file(calc::print_file_filters(true)), none();
+           },
            0, 0});
     t.add({"vol_min",
            [](const Args& in, int) -> Outs {
-               return {Value(vol_min(input(in, 0, "vol_min").number(), input(in, 1, "vol_min").number(),
-                                     input(in, 2, "vol_min").number()))};
+               return {
+                   Value(vol_min(input(in, 0, "vol_min").number(), input(in, 1, "vol_min").number(),
+                                 input(in, 2, "vol_min").number()))};
            },
            3, 1});
     t.add({"print_fig",
@@ -98,7 +103,7 @@ rt::script::OperationTable head_table() {
            -1, 1});
     t.add({"imagesc",
            [](const Args& in, int) -> Outs {
-               return {Value(rt::render::imagesc(0, input(in, 0, "imagesc")))};
+               return {Value(show_image(rt::gfx::gca(), input(in, 0, "imagesc")))};
            },
            -1, 1});
     t.add({"imread",

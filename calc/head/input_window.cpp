@@ -74,7 +74,9 @@ void fill(Handle fig, Pair pair) {
     field(fig, {0.3, 0.47, 0.15, 0.05}, "SquishClearance", kk ? "1.2" : dd ? "1.3" : "1.5");
     label(fig, {0.035, 0.43, 0.25, 0.03}, kk ? "Squish Radius r2 [mm]:" : "Head Diameter dh [mm]:");
     field(fig, {0.3, 0.42, 0.15, 0.05}, kk ? "SquishRadius" : "HeadDiameter",
-          kk ? "" : dd ? "58.3" : "63");
+          kk   ? ""
+          : dd ? "58.3"
+               : "63");
     if (kk) label(fig, {0.035, 0.38, 0.25, 0.03}, "Or");
     label(fig, {0.035, 0.33, 0.25, 0.03}, "Squish Angle a2 [deg]:");
     field(fig, {0.3, 0.32, 0.15, 0.05}, "SquishAngle", kk ? "2" : dd ? "2" : "0");
@@ -94,11 +96,15 @@ void fill(Handle fig, Pair pair) {
     rt::gfx::uicontrol(fig, {{"Style", "pushbutton"},
                              {"String", "CALCULATE"},
                              {"HorizontalAlignment", "center"},
-                             {"Callback", kk ? "calc_kk;" : dd ? "calc_dd;" : "calc_dk;"},
+                             {"Callback", kk   ? "calc_kk;"
+                                          : dd ? "calc_dd;"
+                                               : "calc_dk;"},
                              {"Position", Value({0.03, 0.025, 0.43, 0.05})}});
 
     // The sketch of the shape pair, read from the working folder; the window works without it.
-    const char* picture = kk ? "kugelQS_kugelKO.bmp" : dd ? "dachQS_dachKO.bmp" : "dachQS_kugelKO.bmp";
+    const char* picture = kk   ? "kugelQS_kugelKO.bmp"
+                          : dd ? "dachQS_dachKO.bmp"
+                               : "dachQS_kugelKO.bmp";
     show_picture(fig, picture, {0.47, 0.1, 0.52, 0.85});
 }
 
@@ -133,8 +139,14 @@ void head() {
         warning_dialog("Combination not supported yet.");
 }
 
-void head_kugelqs_kugelko(Handle fig) { fill(fig, Pair::KK); }
-void head_dachqs_kugelko(Handle fig) { fill(fig, Pair::DK); }
-void head_dachqs_dachko(Handle fig) { fill(fig, Pair::DD); }
+void head_kugelqs_kugelko(Handle fig) {
+    fill(fig, Pair::KK);
+}
+void head_dachqs_kugelko(Handle fig) {
+    fill(fig, Pair::DK);
+}
+void head_dachqs_dachko(Handle fig) {
+    fill(fig, Pair::DD);
+}
 
 }  // namespace head

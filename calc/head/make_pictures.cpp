@@ -24,11 +24,12 @@ constexpr double kDeg = M_PI / 180;
 
 Handle new_sketch() {
     rt::gfx::close_all();
-    const Handle fig = rt::gfx::figure({{"Units", "pixels"},
-                                        {"Position", Value({0.0, 0.0, double(kWidth), double(kHeight)})},
-                                        {"Color", Value({1.0, 1.0, 1.0})}});
-    const Handle ax = rt::gfx::axes(fig, {{"Position", Value({0.02, 0.02, 0.96, 0.96})},
-                                          {"Visible", "off"}});
+    const Handle fig =
+        rt::gfx::figure({{"Units", "pixels"},
+                         {"Position", Value({0.0, 0.0, double(kWidth), double(kHeight)})},
+                         {"Color", Value({1.0, 1.0, 1.0})}});
+    const Handle ax =
+        rt::gfx::axes(fig, {{"Position", Value({0.02, 0.02, 0.96, 0.96})}, {"Visible", "off"}});
     rt::gfx::hold(ax, true);
     return ax;
 }
@@ -81,14 +82,16 @@ void write(Handle ax, const std::string& file) {
 
 // Spherical crown, spherical band.
 void kugel_kugel(const std::string& file) {
-    const head::Chamber c = head::chamber_kk({63, std::nullopt, 14.5, std::nullopt, 3, std::nullopt, 4, 50, 16});
+    const head::Chamber c =
+        head::chamber_kk({63, std::nullopt, 14.5, std::nullopt, 3, std::nullopt, 4, 50, 16});
     const Handle ax = new_sketch();
     outline(ax, c);
     const double top = c.ytop + 3;
     frame(ax, 31.5, top, -40, 40, -14, top + 12);
     dim(ax, -31.5, -6, 31.5, -6, "d", 0, -6.5, "center", "top");
     // Crown radius towards its centre, crown angle at the rim.
-    const double px = -c.r1 * std::sin(7 * kDeg), py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
+    const double px = -c.r1 * std::sin(7 * kDeg),
+                 py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
     line(ax, {px, px * 0.3}, {py, py - 9}, "b--");
     label(ax, px * 0.3, py - 9.5, "r1", "center", "top");
     line(ax, {31.5, 21.5}, {0, 0}, "b:");
@@ -97,7 +100,8 @@ void kugel_kugel(const std::string& file) {
     dim(ax, 36, 0, 36, c.sq, "x", 37, c.sq / 2, "left");
     // Band radius and angle at the wall.
     const double bx = -c.r2 * std::sin((c.a1 + c.a2 - 3) * kDeg);
-    const double by = c.r2 * std::cos((c.a1 + c.a2 - 3) * kDeg) - c.r2 * std::cos((c.a1 + c.a2) * kDeg) + c.sq;
+    const double by =
+        c.r2 * std::cos((c.a1 + c.a2 - 3) * kDeg) - c.r2 * std::cos((c.a1 + c.a2) * kDeg) + c.sq;
     line(ax, {bx, bx * 0.7}, {by, by + 10}, "b--");
     label(ax, bx * 0.7, by + 10.5, "r2", "center", "bottom");
     label(ax, 30, c.sq + 2.5, "a2", "right", "bottom");
@@ -107,13 +111,15 @@ void kugel_kugel(const std::string& file) {
 
 // Spherical crown, conical band.
 void dach_kugel(const std::string& file) {
-    const head::Chamber c = head::chamber_dk({63, std::nullopt, 14.5, std::nullopt, 3, 63, 4, 50, 16});
+    const head::Chamber c =
+        head::chamber_dk({63, std::nullopt, 14.5, std::nullopt, 3, 63, 4, 50, 16});
     const Handle ax = new_sketch();
     outline(ax, c);
     const double top = c.ytop + 3;
     frame(ax, 31.5, top, -40, 40, -14, top + 12);
     dim(ax, -31.5, -6, 31.5, -6, "d", 0, -6.5, "center", "top");
-    const double px = -c.r1 * std::sin(7 * kDeg), py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
+    const double px = -c.r1 * std::sin(7 * kDeg),
+                 py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
     line(ax, {px, px * 0.3}, {py, py - 9}, "b--");
     label(ax, px * 0.3, py - 9.5, "r1", "center", "top");
     line(ax, {31.5, 21.5}, {0, 0}, "b:");

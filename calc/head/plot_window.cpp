@@ -65,7 +65,8 @@ void draw_chamber(const Chamber& c, PlotSettings settings) {
                       {"FontSize", 10.0},
                       {"XLim", Value({c.xlim[0], c.xlim[1]})}});
     // Axis "equal": a millimetre as long across as up.
-    rt::gfx::set(ax, {{"DataAspectRatio", Value({1.0, 1.0, 1.0})}, {"DataAspectRatioMode", "manual"}});
+    rt::gfx::set(ax,
+                 {{"DataAspectRatio", Value({1.0, 1.0, 1.0})}, {"DataAspectRatioMode", "manual"}});
 
     switch (settings) {
         case PlotSettings::Kk:
