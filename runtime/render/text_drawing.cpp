@@ -1,0 +1,303 @@
+// Texts with Pango: fonts, the TeX subset of labels (sub- and superscripts, Greek letters),
+// alignment about an anchor point and rotation.
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "runtime/numeric/text_number.hpp"
+#include "runtime/render/internal.hpp"
+#include "runtime/render/render.hpp"
+
+namespace rt::render {
+
+namespace {
+
+const std::map<std::string, std::string>& tex_symbols() {
+    static const std::map<std::string, std::string> m = {
+        {"alpha", "α"},     {"beta", "β"},       {"gamma", "γ"},    {"delta", "δ"},
+        {"epsilon", "ε"},   {"zeta", "ζ"},       {"eta", "η"},      {"theta", "θ"},
+        {"vartheta", "ϑ"},  {"iota", "ι"},       {"kappa", "κ"},    {"lambda", "λ"},
+        {"mu", "μ"},        {"nu", "ν"},         {"xi", "ξ"},       {"pi", "π"},
+        {"rho", "ρ"},       {"sigma", "σ"},      {"varsigma", "ς"}, {"tau", "τ"},
+        {"upsilon", "υ"},   {"phi", "φ"},        {"chi", "χ"},      {"psi", "ψ"},
+        {"omega", "ω"},     {"Gamma", "Γ"},      {"Delta", "Δ"},    {"Theta", "Θ"},
+        {"Lambda", "Λ"},    {"Xi", "Ξ"},         {"Pi", "Π"},       {"Sigma", "Σ"},
+        {"Upsilon", "Υ"},   {"Phi", "Φ"},        {"Psi", "Ψ"},      {"Omega", "Ω"},
+        {"circ", "∘"},      {"pm", "±"},         {"times", "×"},    {"infty", "∞"},
+        {"leq", "≤"},       {"geq", "≥"},        {"neq", "≠"},      {"approx", "≈"},
+        {"cdot", "·"},      {"div", "÷"},        {"partial", "∂"},  {"bullet", "•"},
+        {"leftarrow", "←"}, {"rightarrow", "→"}, {"uparrow", "↑"},  {"downarrow", "↓"},
+        {"sim", "∼"},       {"propto", "∝"},     {"surd", "√"},     {"ldots", "…"},
+        {"copyright", "©"}, {"degree", "°"}};
+    return m;
+}
+
+void escape_into(std::string& out, std::string_view s) {
+    for (char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+// Length in bytes of the UTF-8 sequence that starts with c (invalid bytes count as one).
+std::size_t utf8_len(unsigned char c) {
+    if (c >= 0xF0 && c < 0xF8) return 4;
+    if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+
+class TexParser {
+  public:
+    explicit TexParser(std::string_view s) : s_(s) {}
+
+    std::string run() {
+        std::string out;
+        while (i_ < s_.size()) {
+            if (s_[i_] == '}') {  // a brace without its opening one shows as typed
+                out += '}';
+                ++i_;
+                continue;
+            }
+            out += item();
+        }
+        return out;
+    }
+
+  private:
+    // One unit: a group, a command, a script or a character.
+    std::string item() {
+        char c = s_[i_];
+        if (c == '{') {
+            ++i_;
+            std::string g;
+            while (i_ < s_.size() && s_[i_] != '}') g += item();
+            if (i_ < s_.size()) ++i_;
+            return g;
+        }
+        if (c == '\\') return command();
+        if ((c == '_' || c == '^') && i_ + 1 < s_.size()) {
+            ++i_;
+            std::string arg = s_[i_] == '}' ? std::string() : item();
+            return c == '_' ? "<sub>" + arg + "</sub>" : "<sup>" + arg + "</sup>";
+        }
+        std::size_t n = std::min(utf8_len(static_cast<unsigned char>(c)), s_.size() - i_);
+        std::string out;
+        escape_into(out, s_.substr(i_, n));
+        i_ += n;
+        return out;
+    }
+
+    std::string command() {
+        ++i_;  // the backslash
+        if (i_ >= s_.size()) return "\\";
+        char c = s_[i_];
+        if (c == '_' || c == '^' || c == '{' || c == '}' || c == '\\') {
+            ++i_;
+            return std::string(1, c);
+        }
+        std::size_t start = i_;
+        while (i_ < s_.size() && std::isalpha(static_cast<unsigned char>(s_[i_]))) ++i_;
+        std::string name(s_.substr(start, i_ - start));
+        auto it = tex_symbols().find(name);
+        if (it != tex_symbols().end()) return it->second;
+        std::string out = "\\";
+        escape_into(out, name);
+        return out;
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
+
+PangoAlignment pango_alignment(const std::string& halign) {
+    if (halign == "center") return PANGO_ALIGN_CENTER;
+    if (halign == "right") return PANGO_ALIGN_RIGHT;
+    return PANGO_ALIGN_LEFT;
+}
+
+}  // namespace
+
+std::string text_markup(const std::string& text, const std::string& interpreter) {
+    if (interpreter != "tex") {
+        std::string out;
+        escape_into(out, text);
+        return out;
+    }
+    return TexParser(text).run();
+}
+
+std::string font_family(const std::string& font_name) {
+    std::string n = rt::to_lower(font_name);
+    if (n == "fixedwidth" || n == "courier" || n == "courier new" || n == "monospace" ||
+        n == "monospaced" || n == "dejavu sans mono")
+        return "DejaVu Sans Mono";
+    if (n == "times" || n == "times new roman" || n == "serif" || n == "dejavu serif")
+        return "DejaVu Serif";
+    return "DejaVu Sans";
+}
+
+namespace detail {
+
+TextBox draw_markup(cairo_t* cr, const std::string& markup, const TextStyle& style, double x,
+                    double y, const std::string& halign, const std::string& valign, double rotation,
+                    bool draw) {
+    TextBox box;
+    if (markup.empty() || !(style.size > 0)) return box;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    if (rotation != 0) cairo_rotate(cr, -rotation * std::numbers::pi / 180.0);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    // Layout independent of the output's resolution, so screen and paper break lines alike.
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), fo);
+    cairo_font_options_destroy(fo);
+    pango_layout_context_changed(layout);
+
+    PangoFontDescription* fd = pango_font_description_new();
+    pango_font_description_set_family(fd, style.family.c_str());
+    pango_font_description_set_absolute_size(fd, style.size * PANGO_SCALE);
+    pango_font_description_set_weight(fd, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(fd, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout, fd);
+    pango_font_description_free(fd);
+    pango_layout_set_alignment(layout, pango_alignment(halign));
+
+    PangoAttrList* attrs = nullptr;
+    char* plain = nullptr;
+    if (pango_parse_markup(markup.c_str(), -1, 0, &attrs, &plain, nullptr, nullptr)) {
+        pango_layout_set_text(layout, plain, -1);
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+        g_free(plain);
+    } else {
+        pango_layout_set_text(layout, markup.c_str(), -1);
+    }
+
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    double lx = double(logical.x) / PANGO_SCALE, ly = double(logical.y) / PANGO_SCALE;
+    double lw = double(logical.width) / PANGO_SCALE, lh = double(logical.height) / PANGO_SCALE;
+    double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    box.width = lw;
+    box.height = lh;
+
+    double dx = -lx;
+    if (halign == "center")
+        dx = -(lx + lw / 2);
+    else if (halign == "right")
+        dx = -(lx + lw);
+    double dy = -(ly + lh / 2);
+    if (valign == "top")
+        dy = -ly;
+    else if (valign == "bottom")
+        dy = -(ly + lh);
+    else if (valign == "baseline")
+        dy = -baseline;
+    else if (valign == "cap")
+        dy = -(baseline - 0.73 * style.size);
+
+    if (draw) {
+        cairo_set_source_rgb(cr, style.color[0], style.color[1], style.color[2]);
+        cairo_move_to(cr, dx, dy);
+        pango_cairo_show_layout(cr, layout);
+    }
+    g_object_unref(layout);
+    cairo_restore(cr);
+    return box;
+}
+
+TextStyle text_style(const gfx::Object& o, const Units& u) {
+    TextStyle s;
+    s.family = font_family(text_prop(o, "FontName"));
+    s.size = number_prop(o, "FontSize", 10) * u.per_point;
+    std::string weight = text_prop(o, "FontWeight");
+    s.bold = weight == "bold" || weight == "demi";
+    s.italic = text_prop(o, "FontAngle") == "italic" || text_prop(o, "FontAngle") == "oblique";
+    if (auto c = color_prop(o, "Color")) s.color = *c;
+    return s;
+}
+
+void draw_text_object(cairo_t* cr, const AxesFrame& f, const gfx::Object& text, const Units& u) {
+    std::string str = prop(text, "String").text();
+    if (str.empty()) return;
+    const auto& pos = prop(text, "Position").numbers();
+    double x = pos.size() > 0 ? pos[0] : 0, y = pos.size() > 1 ? pos[1] : 0;
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    std::string units = text_prop(text, "Units");
+    double px, py;
+    if (units == "normalized") {
+        px = f.x0 + x * f.w;
+        py = f.y0 + f.h - y * f.h;
+    } else if (units == "data" || units.empty()) {
+        px = f.px(x);
+        py = f.py(y);
+    } else {
+        // pixels, points, inches, centimetres: from the plot box's lower left corner
+        double ppi = gfx::tree().screen_ppi();
+        double k = units == "pixels"   ? 1.0
+                   : units == "points" ? ppi / 72.0
+                   : units == "inches" ? ppi
+                                       : ppi / 2.54;
+        px = f.x0 + x * k * u.scale;
+        py = f.y0 + f.h - y * k * u.scale;
+    }
+    // far outside any page: nothing to show, and Cairo dislikes huge coordinates
+    if (std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return;
+    TextStyle style = text_style(text, u);
+    std::string markup = text_markup(str, text_prop(text, "Interpreter"));
+    std::string ha = text_prop(text, "HorizontalAlignment");
+    std::string va = text_prop(text, "VerticalAlignment");
+    double rot = number_prop(text, "Rotation", 0);
+    auto bg = color_prop(text, "BackgroundColor");
+    auto edge = color_prop(text, "EdgeColor");
+    if (bg || edge) {
+        TextBox b = draw_markup(cr, markup, style, px, py, ha, va, rot, false);
+        double left = ha == "center" ? -b.width / 2 : ha == "right" ? -b.width : 0;
+        double top = va == "top" ? 0 : va == "bottom" ? -b.height : -b.height / 2;
+        double m = 2 * u.scale;
+        cairo_save(cr);
+        cairo_translate(cr, px, py);
+        cairo_rotate(cr, -rot * std::numbers::pi / 180.0);
+        cairo_rectangle(cr, left - m, top - m, b.width + 2 * m, b.height + 2 * m);
+        if (bg) {
+            cairo_set_source_rgb(cr, (*bg)[0], (*bg)[1], (*bg)[2]);
+            if (edge)
+                cairo_fill_preserve(cr);
+            else
+                cairo_fill(cr);
+        }
+        if (edge) {
+            cairo_set_source_rgb(cr, (*edge)[0], (*edge)[1], (*edge)[2]);
+            cairo_set_line_width(cr, line_width(u, 0.5));
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+    }
+    draw_markup(cr, markup, style, px, py, ha, va, rot);
+}
+
+}  // namespace detail
+
+}  // namespace rt::render
