@@ -88,14 +88,14 @@ void kugel_kugel(const std::string& file) {
     outline(ax, c);
     const double top = c.ytop + 3;
     frame(ax, 31.5, top, -40, 40, -14, top + 12);
-    dim(ax, -31.5, -6, 31.5, -6, "d", 0, -6.5, "center", "top");
+    dim(ax, -31.5, -10, 31.5, -10, "d", 0, -10.5, "center", "top");
     // Crown radius towards its centre, crown angle at the rim.
     const double px = -c.r1 * std::sin(7 * kDeg),
                  py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
-    line(ax, {px, px * 0.3}, {py, py - 9}, "b--");
-    label(ax, px * 0.3, py - 9.5, "r1", "center", "top");
+    line(ax, {px, px * 0.6}, {py, py - 6}, "b--");
+    label(ax, px * 0.6 + 0.8, py - 6, "r1", "left", "middle");
     line(ax, {31.5, 21.5}, {0, 0}, "b:");
-    label(ax, 20, 0.6, "a1", "right", "bottom");
+    label(ax, 21, -0.6, "a1", "right", "top");
     dim(ax, 0, 0, 0, c.hd, "hd", 0.8, c.hd / 2, "left");
     dim(ax, 36, 0, 36, c.sq, "x", 37, c.sq / 2, "left");
     // Band radius and angle at the wall.
@@ -117,13 +117,13 @@ void dach_kugel(const std::string& file) {
     outline(ax, c);
     const double top = c.ytop + 3;
     frame(ax, 31.5, top, -40, 40, -14, top + 12);
-    dim(ax, -31.5, -6, 31.5, -6, "d", 0, -6.5, "center", "top");
+    dim(ax, -31.5, -10, 31.5, -10, "d", 0, -10.5, "center", "top");
     const double px = -c.r1 * std::sin(7 * kDeg),
                  py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
-    line(ax, {px, px * 0.3}, {py, py - 9}, "b--");
-    label(ax, px * 0.3, py - 9.5, "r1", "center", "top");
+    line(ax, {px, px * 0.6}, {py, py - 6}, "b--");
+    label(ax, px * 0.6 + 0.8, py - 6, "r1", "left", "middle");
     line(ax, {31.5, 21.5}, {0, 0}, "b:");
-    label(ax, 20, 0.6, "a1", "right", "bottom");
+    label(ax, 21, -0.6, "a1", "right", "top");
     dim(ax, 0, 0, 0, c.hd, "hd", 0.8, c.hd / 2, "left");
     dim(ax, 36, 0, 36, c.sq, "x", 37, c.sq / 2, "left");
     dim(ax, -31.5, top + 8, 31.5, top + 8, "dh", 0, top + 8.5, "center", "bottom");
@@ -141,10 +141,10 @@ void dach_dach(const std::string& file) {
     outline(ax, c);
     const double top = c.ytop + 3;
     frame(ax, 29.15, top, -40, 40, -16, top + 12);
-    dim(ax, -28.75, -6, 28.75, -6, "dl", 0, -6.5, "center", "top");
+    dim(ax, -28.75, -10, 28.75, -10, "dl", 0, -10.5, "center", "top");
     dim(ax, -10, c.hd + 2, 10, c.hd + 2, "du", 0, c.hd + 2.5, "center", "bottom");
     line(ax, {28.75, 18.75}, {0, 0}, "b:");
-    label(ax, 22, 0.6, "a1", "right", "bottom");
+    label(ax, 18.5, -0.6, "a1", "right", "top");
     dim(ax, 0, 0, 0, c.hd, "hd", 0.8, c.hd / 2, "left");
     dim(ax, 34, 0, 34, c.sq, "x", 35, c.sq / 2, "left");
     dim(ax, -29.15, top + 8, 29.15, top + 8, "dh", 0, top + 8.5, "center", "bottom");
