@@ -45,7 +45,7 @@ void label(Handle ax, double x, double y, const std::string& s, const char* hali
                        {"String", s},
                        {"HorizontalAlignment", halign},
                        {"VerticalAlignment", valign},
-                       {"FontSize", 12.0},
+                       {"FontSize", 18.0},
                        {"Color", color}});
 }
 
@@ -70,7 +70,7 @@ void frame(Handle ax, double half, double top, double xlo, double xhi, double yl
 }
 
 void squish_area(Handle ax, double x_in, double x_out, double y) {
-    dim(ax, x_in, y, x_out, y, "squish area", (x_in + x_out) / 2, y + 1.5, "center", "bottom");
+    dim(ax, x_in, y, x_out, y, "squish area", x_out, y + 1.5, "right", "bottom");
 }
 
 void write(Handle ax, const std::string& file) {
@@ -87,7 +87,7 @@ void kugel_kugel(const std::string& file) {
     const Handle ax = new_sketch();
     outline(ax, c);
     const double top = c.ytop + 3;
-    frame(ax, 31.5, top, -40, 40, -14, top + 12);
+    frame(ax, 31.5, top, -40, 40, -14, top + 16);
     dim(ax, -31.5, -10, 31.5, -10, "d", 0, -10.5, "center", "top");
     // Crown radius towards its centre, crown angle at the rim.
     const double px = -c.r1 * std::sin(7 * kDeg),
@@ -116,7 +116,7 @@ void dach_kugel(const std::string& file) {
     const Handle ax = new_sketch();
     outline(ax, c);
     const double top = c.ytop + 3;
-    frame(ax, 31.5, top, -40, 40, -14, top + 12);
+    frame(ax, 31.5, top, -40, 40, -14, top + 16);
     dim(ax, -31.5, -10, 31.5, -10, "d", 0, -10.5, "center", "top");
     const double px = -c.r1 * std::sin(7 * kDeg),
                  py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
@@ -126,7 +126,7 @@ void dach_kugel(const std::string& file) {
     label(ax, 21, -0.6, "a1", "right", "top");
     dim(ax, 0, 0, 0, c.hd, "hd", 0.8, c.hd / 2, "left");
     dim(ax, 36, 0, 36, c.sq, "x", 37, c.sq / 2, "left");
-    dim(ax, -31.5, top + 8, 31.5, top + 8, "dh", 0, top + 8.5, "center", "bottom");
+    dim(ax, -31.5, top + 11, 31.5, top + 11, "dh", 0, top + 11.5, "center", "bottom");
     line(ax, {31.5, 21.5}, {c.sq, c.sq}, "b:");
     label(ax, 25, c.sq + 2.5, "a2", "right", "bottom");
     squish_area(ax, c.db / 2, 31.5, top + 3);
@@ -140,14 +140,14 @@ void dach_dach(const std::string& file) {
     const Handle ax = new_sketch();
     outline(ax, c);
     const double top = c.ytop + 3;
-    frame(ax, 29.15, top, -40, 40, -16, top + 12);
+    frame(ax, 29.15, top, -40, 40, -16, top + 16);
     dim(ax, -28.75, -10, 28.75, -10, "dl", 0, -10.5, "center", "top");
     dim(ax, -10, c.hd + 2, 10, c.hd + 2, "du", 0, c.hd + 2.5, "center", "bottom");
     line(ax, {28.75, 18.75}, {0, 0}, "b:");
     label(ax, 18.5, -0.6, "a1", "right", "top");
     dim(ax, 0, 0, 0, c.hd, "hd", 0.8, c.hd / 2, "left");
     dim(ax, 34, 0, 34, c.sq, "x", 35, c.sq / 2, "left");
-    dim(ax, -29.15, top + 8, 29.15, top + 8, "dh", 0, top + 8.5, "center", "bottom");
+    dim(ax, -29.15, top + 11, 29.15, top + 11, "dh", 0, top + 11.5, "center", "bottom");
     line(ax, {29.15, 19.15}, {c.sq, c.sq}, "b:");
     label(ax, 23, c.sq + 2.5, "a2", "right", "bottom");
     squish_area(ax, c.db / 2, 29.15, top + 3);

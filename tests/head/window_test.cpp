@@ -18,6 +18,7 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
+#include "runtime/ui/output.hpp"
 #include "runtime/ui/realizer.hpp"
 
 namespace fs = std::filesystem;
@@ -373,6 +374,40 @@ TEST_F(HeadWindow, MissingPictureLeavesAWorkingWindow) {
     type("PrintFile", "");
     calculate();
     EXPECT_TRUE(plot_has("     r3 = 25.72"));
+}
+
+// Share of pixels darker than mid grey in a rectangle of the picture (fractions of its size).
+double dark_share(const rt::gfx::Picture& p, double x0, double y0, double x1, double y1) {
+    std::size_t dark = 0, all = 0;
+    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
+            const std::size_t i = (std::size_t(y) * p.width + x) * 3;
+            dark += (p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2]) < 3 * 128;
+            ++all;
+        }
+    return all ? double(dark) / double(all) : 0;
+}
+
+// Pictures of both windows: the sketch beside the fields, the drawn section in the plot.
+// With HEAD_PICTURES set, they are also written there as PNG files for a look.
+TEST_F(HeadWindow, PicturesOfBothWindows) {
+    type("PrintFile", "");
+    calculate();
+    const Handle input = rt::gfx::findobj({{"Name", "Head Calculation"}}).front();
+    const rt::gfx::Picture in = rt::ui::getframe(input);
+    const rt::gfx::Picture plot = rt::ui::getframe(plot_window());
+    ASSERT_GT(in.width, 100);
+    ASSERT_GT(plot.width, 100);
+    // The sketch on the right holds dark outline and lettering, but is mostly light.
+    const double sketch = dark_share(in, 0.5, 0.15, 0.98, 0.85);
+    EXPECT_GT(sketch, 0.002);
+    EXPECT_LT(sketch, 0.3);
+    // The plot's middle holds the outline.
+    EXPECT_GT(dark_share(plot, 0.15, 0.15, 0.85, 0.85), 0.001);
+    if (const char* out = std::getenv("HEAD_PICTURES")) {
+        rt::ui::imwrite(in, std::string(out) + "/head_input.png", "png");
+        rt::ui::imwrite(plot, std::string(out) + "/head_plot.png", "png");
+    }
 }
 
 }  // namespace
