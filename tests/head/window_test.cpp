@@ -215,10 +215,19 @@ TEST_F(HeadWindow, SphericalPairDefaultsDrawAndWriteTheOutline) {
 TEST_F(HeadWindow, ConicalPairWritesItsCrownValueBack) {
     choose("popup_head", 2);
     choose("popup_piston", 2);
-    type("PrintFile", "");
+    type("PrintFile", "dd.dxf");
     calculate();
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(field("DomeHeight"), "1.97");
+    // Crown trapezoid (4 points), break, head contour with 909 bowl points and both wall feet
+    // twice: 922 points, 919 LINEs, two of them of length 0 at the wall feet.
+    const std::string dxf = read_file("dd.dxf");
+    EXPECT_EQ(dxf_lines(dxf), 919u);
+    EXPECT_NE(dxf.find("10\n -29.1500\n 20\n 0.0000\n 30\n 0.0000\n11\n -29.1500\n 21\n 0.0000\n"),
+              std::string::npos);
+    EXPECT_NE(dxf.find("10\n 29.1500\n 20\n 0.0000\n 30\n 0.0000\n11\n 29.1500\n 21\n 0.0000\n"),
+              std::string::npos);
+    type("PrintFile", "");
     EXPECT_TRUE(plot_has(" center : [0;-18.73]"));
     EXPECT_TRUE(plot_has("     x_{all} = 11.35"));
     // The angle emptied: the dome height decides and the angle is written back; the next
@@ -346,6 +355,17 @@ TEST_F(HeadWindow, PrintFileChooser) {
 TEST_F(HeadWindow, OnePlotWindowReusedAndOperationCounts) {
     type("PrintFile", "");
     calculate();
+    // The start window's chamber as the plot shows it.
+    for (const char* t :
+         {" center : [0;-121.79]", " center : [0;-10.78]", " h_{all} = 15.86", "d_{bowl} = 44.54",
+          "d_{squish} = 9.23", "  h_{squish} = 1.45", " X_{squish} = 1.50", " hb = 12.01"})
+        EXPECT_TRUE(plot_has(t)) << t;
+    type("HeadVolume", "25");
+    calculate();
+    // Accepted (the bowl is 21.0448 mm deep); the depth dimension ends at the last sampled
+    // bowl point, a little short of the rim.
+    EXPECT_TRUE(plot_has("Volume = 25.00ccm"));
+    EXPECT_TRUE(plot_has(" hb = 21.01"));
     const Handle first = plot_window();
     calculate();
     EXPECT_EQ(plot_window(), first);
