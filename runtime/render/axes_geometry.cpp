@@ -81,7 +81,19 @@ AxesFrame make_frame(gfx::Handle ax, double width, double height) {
         double ay_ = dar.size() > 1 && dar[1] > 0 ? dar[1] : 1;
         // data units per device unit along each axis, in aspect-ratio units
         double sx = (f.xhi - f.xlo) / ax_ / f.w, sy = (f.yhi - f.ylo) / ay_ / f.h;
-        if (sx > sy) {
+        bool x_auto = text_prop(o, "XLimMode") != "manual";
+        bool y_auto = text_prop(o, "YLimMode") != "manual";
+        if (sx > sy && y_auto) {
+            // automatic limits widen about their middle, so the box keeps its place
+            double mid = (f.ylo + f.yhi) / 2, half = sx * ay_ * f.h / 2;
+            f.ylo = mid - half;
+            f.yhi = mid + half;
+        } else if (sy > sx && x_auto) {
+            double mid = (f.xlo + f.xhi) / 2, half = sy * ax_ * f.w / 2;
+            f.xlo = mid - half;
+            f.xhi = mid + half;
+        } else if (sx > sy) {
+            // both limits fixed: the box shrinks to keep equal units
             double nh = f.h * sy / sx;
             f.y0 += (f.h - nh) / 2;
             f.h = nh;

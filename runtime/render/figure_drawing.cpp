@@ -30,13 +30,37 @@ std::vector<std::string> split_bars(const std::string& s) {
     return out;
 }
 
+// Ticks at 1, 2 or 5 times a power of ten, at most ten intervals: the tree's rule, for limits
+// that only the drawing knows (automatic limits widened for equal units).
+std::vector<double> nice_ticks(double lo, double hi) {
+    std::vector<double> out;
+    double range = hi - lo;
+    if (!(range > 0) || !std::isfinite(range)) return out;
+    double mag = std::pow(10.0, std::floor(std::log10(range / 10)));
+    double step = 10 * mag;
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (range / (m * mag) <= 10 + 1e-9) {
+            step = m * mag;
+            break;
+        }
+    for (double k = std::ceil(lo / step - 1e-9); out.size() < 100; k += 1) {
+        double v = k * step;
+        if (v > hi + step * 1e-9) break;
+        out.push_back(std::fabs(v) < step * 1e-12 ? 0.0 : v);
+    }
+    return out;
+}
+
 AxisTicks axis_ticks(const gfx::Object& ax, char axis, double lo, double hi) {
     AxisTicks t;
     double tol = (hi - lo) * 1e-9;
-    for (double v : gfx::tree().ticks(ax.handle, axis))
+    std::string name(1, axis);
+    auto own = gfx::tree().limits(ax.handle, axis);
+    bool widened = text_prop(ax, (name + "TickMode").c_str()) != "manual" &&
+                   (std::fabs(own[0] - lo) > tol || std::fabs(own[1] - hi) > tol);
+    for (double v : widened ? nice_ticks(lo, hi) : gfx::tree().ticks(ax.handle, axis))
         if (std::isfinite(v) && v >= lo - tol && v <= hi + tol) t.major.push_back(v);
 
-    std::string name(1, axis);
     const gfx::Value& given = prop(ax, (name + "TickLabel").c_str());
     bool manual = text_prop(ax, (name + "TickLabelMode").c_str()) == "manual" || !given.is_empty();
     std::vector<std::string> rows;
@@ -74,6 +98,19 @@ AxisTicks axis_ticks(const gfx::Object& ax, char axis, double lo, double hi) {
         }
     }
     return t;
+}
+
+// Every how many ticks a label fits: labels that would run into each other are thinned
+// evenly, the ticks themselves stay.
+std::size_t label_step(const std::vector<double>& pos, const std::vector<double>& size,
+                       double min_gap) {
+    for (std::size_t k = 1; k < pos.size(); ++k) {
+        bool fits = true;
+        for (std::size_t i = 0; fits && i + k < pos.size(); i += k)
+            fits = std::fabs(pos[i + k] - pos[i]) >= (size[i] + size[i + k]) / 2 + min_gap;
+        if (fits) return k;
+    }
+    return std::max<std::size_t>(pos.size(), 1);
 }
 
 TextStyle axes_font(const gfx::Object& ax, const Units& u, const char* color_name) {
@@ -253,16 +290,32 @@ void draw_axes(cairo_t* cr, gfx::Handle handle, double width, double height, con
 
         double out = dir < 0 ? tick : 0;  // ticks pointing outwards push the labels away
         TextStyle xs = axes_font(ax, u, "XColor");
+        std::vector<double> xpos, xsize;
         for (std::size_t i = 0; i < xt.major.size(); ++i) {
-            auto b = draw_markup(cr, text_markup(xt.labels[i], "none"), xs, f.px(xt.major[i]),
+            xpos.push_back(f.px(xt.major[i]));
+            xsize.push_back(draw_markup(cr, text_markup(xt.labels[i], "none"), xs, 0, 0, "center",
+                                        "top", 0, false)
+                                .width);
+        }
+        std::size_t xstep = label_step(xpos, xsize, 2 * gap);
+        for (std::size_t i = 0; i < xt.major.size(); i += xstep) {
+            auto b = draw_markup(cr, text_markup(xt.labels[i], "none"), xs, xpos[i],
                                  x_top ? top - gap - out : bottom + gap + out, "center",
                                  x_top ? "bottom" : "top", 0);
             xlabels_h = std::max(xlabels_h, b.height + out);
         }
         TextStyle ys = axes_font(ax, u, "YColor");
+        std::vector<double> ypos, ysize;
         for (std::size_t i = 0; i < yt.major.size(); ++i) {
+            ypos.push_back(f.py(yt.major[i]));
+            ysize.push_back(draw_markup(cr, text_markup(yt.labels[i], "none"), ys, 0, 0, "right",
+                                        "middle", 0, false)
+                                .height);
+        }
+        std::size_t ystep = label_step(ypos, ysize, 0);
+        for (std::size_t i = 0; i < yt.major.size(); i += ystep) {
             auto b = draw_markup(cr, text_markup(yt.labels[i], "none"), ys,
-                                 y_right ? right + gap + out : left - gap - out, f.py(yt.major[i]),
+                                 y_right ? right + gap + out : left - gap - out, ypos[i],
                                  y_right ? "left" : "right", "middle", 0);
             ylabels_w = std::max(ylabels_w, b.width + out);
         }

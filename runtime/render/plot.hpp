@@ -47,7 +47,8 @@ gfx::Handle subplot(gfx::Handle fig, int m, int n, int k);
 // The normalized position subplot gives cell k of an m x n grid.
 std::array<double, 4> subplot_position(int m, int n, int k);
 
-// Equal data units on both axes: the plot box shrinks to keep them.
+// Equal data units on both axes. Drawing keeps them by widening an axis whose limits are
+// automatic (the box keeps its place); when both limits are fixed, the box shrinks instead.
 void axis_equal(gfx::Handle ax);
 
 }  // namespace rt::render

@@ -41,7 +41,9 @@ void draw_figure(cairo_t* cr, gfx::Handle fig, double width, double height, doub
 
 // The axes' plot box (the inner data rectangle) as left, top, width, height in figure pixels
 // (origin top left) of a client area fig_w x fig_h, after the equal-units adjustment of
-// "axis equal" (DataAspectRatioMode "manual").
+// "axis equal" (DataAspectRatioMode "manual"): with both limits fixed the box shrinks to keep
+// equal units; otherwise the box stays and the automatic limits widen, which pixel_to_data
+// and data_to_pixel take into account.
 std::array<double, 4> plot_box(gfx::Handle ax, double fig_w, double fig_h);
 // The topmost visible axes whose plot box holds the point (figure pixels), or 0.
 gfx::Handle axes_at(gfx::Handle fig, double x, double y, double fig_w, double fig_h);

@@ -32,10 +32,10 @@ constexpr const char* kFocus = "rt_focus";
 // An "inactive" control looks enabled but takes no input: its mouse and key events stop here
 // and reach neither the control nor the window under it.
 class InputBlocker : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
             case QEvent::MouseButtonPress:
@@ -61,7 +61,9 @@ InputBlocker* blocker() {
     return b;
 }
 
-std::string text(Handle h, const char* p) { return detail::text_of(h, p); }
+std::string text(Handle h, const char* p) {
+    return detail::text_of(h, p);
+}
 
 double number(Handle h, const char* p, double otherwise = 0) {
     Value v = tree().get(h, p);
@@ -100,10 +102,14 @@ QFont font_of(Handle h, const std::string& style, const QWidget* w) {
     std::string units = text(h, "FontUnits");
     double ppi = tree().screen_ppi();
     double px = -1;
-    if (units == "pixels") px = size;
-    else if (units == "inches") px = size * ppi;
-    else if (units == "centimeters") px = size / 2.54 * ppi;
-    else if (units == "normalized") px = size * w->height();
+    if (units == "pixels")
+        px = size;
+    else if (units == "inches")
+        px = size * ppi;
+    else if (units == "centimeters")
+        px = size / 2.54 * ppi;
+    else if (units == "normalized")
+        px = size * w->height();
     if (px > 0)
         f.setPixelSize(std::max(1, int(std::lround(px))));
     else if (size > 0)
@@ -130,6 +136,20 @@ void apply_colors(Handle h, QWidget* w, bool fill) {
     }
     w->setPalette(pal);
     w->setAutoFillBackground(fill);
+}
+
+// A push button shows its colour as it is (the style's own gradient would lighten a colour
+// button's colour): flat face, thin border, a darker face while pressed.
+void apply_button_look(QPushButton* b, QColor bg, QColor fg) {
+    auto rgb = [](const QColor& c) {
+        return QString("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+    };
+    b->setStyleSheet(
+        QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
+                " border-radius: 2px; padding: 1px 4px; }"
+                " QPushButton:pressed, QPushButton:checked { background-color: %4; }"
+                " QPushButton:disabled { color: %5; }")
+            .arg(rgb(bg), rgb(fg), rgb(bg.darker(170)), rgb(bg.darker(120)), rgb(bg.darker(150))));
 }
 
 void install_blocker(QWidget* w) {
@@ -231,6 +251,8 @@ void update_control(Handle h, QWidget* w) {
 
     QString str = QString::fromStdString(tree().get(h, "String").text());
     if (auto* b = qobject_cast<QPushButton*>(w)) {
+        apply_button_look(b, b->palette().color(QPalette::Active, QPalette::Button),
+                          b->palette().color(QPalette::Active, QPalette::ButtonText));
         auto rows = rows_of(h, false);
         b->setText(rows.isEmpty() ? QString() : rows.front());
         if (b->isCheckable()) {

@@ -13,7 +13,9 @@ Dialogs& dialogs() {
     return g_installed ? *g_installed : qt;
 }
 
-void set_dialogs(Dialogs* d) { g_installed = d; }
+void set_dialogs(Dialogs* d) {
+    g_installed = d;
+}
 
 // ---- ScriptedDialogs ------------------------------------------------------------------------
 
@@ -22,7 +24,9 @@ void ScriptedDialogs::answer_file(std::string name, std::string folder) {
     a.file = FileChoice{false, std::move(name), std::move(folder)};
     answers_.push_back(std::move(a));
 }
-void ScriptedDialogs::answer_cancel() { answers_.push_back(Answer{Answer::Cancel, {}, {}, {}}); }
+void ScriptedDialogs::answer_cancel() {
+    answers_.push_back(Answer{Answer::Cancel, {}, {}, {}});
+}
 void ScriptedDialogs::answer_color(const Rgb& rgb) {
     answers_.push_back(Answer{Answer::Color, {}, rgb, {}});
 }

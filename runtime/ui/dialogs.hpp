@@ -36,8 +36,8 @@ struct DialogRequest {
     DialogKind kind = DialogKind::Error;
     std::string title;
     std::string message;
-    std::vector<FileFilter> filters;  // file dialogs
-    std::string folder;               // file dialogs: the folder to open in
+    std::vector<FileFilter> filters;   // file dialogs
+    std::string folder;                // file dialogs: the folder to open in
     std::vector<std::string> buttons;  // question
     std::string default_button;        // question
     Rgb color{};                       // colour: the starting colour
@@ -47,7 +47,7 @@ struct DialogRequest {
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Filter rows in order, the first selected; `folder` empty or missing: the working folder.
     virtual FileChoice open_file(const std::vector<FileFilter>& filters, const std::string& title,
@@ -85,7 +85,9 @@ inline FileChoice uiputfile(const std::vector<FileFilter>& filters, const std::s
                             const std::string& folder = {}) {
     return dialogs().save_file(filters, title, folder);
 }
-inline std::optional<Rgb> uisetcolor(const Rgb& start) { return dialogs().color(start); }
+inline std::optional<Rgb> uisetcolor(const Rgb& start) {
+    return dialogs().color(start);
+}
 inline std::string questdlg(const std::string& message, const std::string& title,
                             const std::string& button1, const std::string& button2,
                             const std::string& default_button) {
@@ -102,7 +104,7 @@ inline void warndlg(const std::string& message, const std::string& title = "Warn
 // queue empty it answers as a closed dialog (cancelled, no colour, empty button text). An
 // answer of the wrong kind is a fault of the test and throws rt::Error.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     void answer_file(std::string name, std::string folder);
     void answer_cancel();
     void answer_color(const Rgb& rgb);
@@ -136,7 +138,7 @@ public:
     void progress_update(double handle, double fraction, const std::string& message) override;
     void progress_close(double handle) override;
 
-private:
+  private:
     struct Answer {
         enum Kind { File, Cancel, Color, Button } kind;
         FileChoice file;
@@ -156,7 +158,7 @@ private:
 // The Qt dialogs: question and file dialogs application-modal, error and warning dialogs
 // modeless.
 class QtDialogs : public Dialogs {
-public:
+  public:
     FileChoice open_file(const std::vector<FileFilter>& filters, const std::string& title,
                          const std::string& folder) override;
     FileChoice save_file(const std::vector<FileFilter>& filters, const std::string& title,
@@ -172,7 +174,7 @@ public:
     void progress_update(double handle, double fraction, const std::string& message) override;
     void progress_close(double handle) override;
 
-private:
+  private:
     double next_progress_ = 1;
     std::map<double, QWidget*> progress_;  // open progress windows
 };
@@ -184,6 +186,8 @@ inline double waitbar_open(double fraction, const std::string& message, const st
 inline void waitbar_update(double handle, double fraction, const std::string& message = {}) {
     dialogs().progress_update(handle, fraction, message);
 }
-inline void waitbar_close(double handle) { dialogs().progress_close(handle); }
+inline void waitbar_close(double handle) {
+    dialogs().progress_close(handle);
+}
 
 }  // namespace rt::ui

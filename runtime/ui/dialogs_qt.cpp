@@ -20,7 +20,9 @@ namespace rt::ui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QStringList name_filters(const std::vector<FileFilter>& filters) {
     QStringList out;
@@ -56,7 +58,7 @@ FileChoice file_dialog(bool save, const std::vector<FileFilter>& filters, const 
 }
 
 class ProgressWindow : public QWidget {
-public:
+  public:
     ProgressWindow(double fraction, const std::string& message, const std::string& name) {
         setWindowTitle(qs(name));
         setAttribute(Qt::WA_DeleteOnClose);
@@ -84,7 +86,7 @@ public:
         if (!message.empty()) label_->setText(qs(message));
     }
 
-private:
+  private:
     QLabel* label_;
     QProgressBar* bar_;
 };

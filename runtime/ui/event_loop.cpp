@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdlib>
+#include <iostream>
 
 #include "runtime/ui/realizer.hpp"
 #include "runtime/ui/ui_internal.hpp"
@@ -19,7 +20,7 @@ namespace {
 bool g_serving = false;  // run() is serving events: the last figure gone ends it
 
 class QtEventLoop : public script::EventLoop {
-public:
+  public:
     int exec() override {
         if (tree().figures().empty()) return 0;
         g_serving = true;
@@ -37,7 +38,7 @@ bool same_value(const Value& have, const Value& want) {
 
 // Ends a nested loop when the watched object changes as waited for, or goes.
 class Watcher : public gfx::TreeObserver {
-public:
+  public:
     Watcher(Handle h, std::function<bool()> done, QEventLoop& loop)
         : h_(h), done_(std::move(done)), loop_(loop) {}
     void changed(Handle h, const std::string&) override {
@@ -47,7 +48,7 @@ public:
         if (h == h_) loop_.quit();
     }
 
-private:
+  private:
     Handle h_;
     std::function<bool()> done_;
     QEventLoop& loop_;
@@ -56,7 +57,8 @@ private:
 void wait_until(Handle h, const std::function<bool()>& done) {
     if (!tree().exists(h) || done()) return;
     QEventLoop loop;
-    Watcher watcher(h, [&] { return !tree().exists(h) || done(); }, loop);
+    Watcher watcher(
+        h, [&] { return !tree().exists(h) || done(); }, loop);
     tree().add_observer(&watcher);
     try {
         loop.exec();
@@ -72,7 +74,11 @@ void wait_until(Handle h, const std::function<bool()>& done) {
 namespace detail {
 
 void run_callback_now(const std::string& callback) {
-    script::run_callback(callback, script::program_table());
+    try {
+        script::run_callback(callback, script::program_table());
+    } catch (const std::exception& e) {  // no program table
+        std::cerr << e.what() << std::endl;
+    }
 }
 
 void last_figure_gone() {

@@ -40,14 +40,14 @@ std::size_t point_count(Handle line) {
 
 Qt::CursorShape cursor_shape(const std::string& name) {
     static const std::map<std::string, Qt::CursorShape> shapes{
-        {"arrow", Qt::ArrowCursor},       {"watch", Qt::WaitCursor},
-        {"crosshair", Qt::CrossCursor},   {"fullcrosshair", Qt::CrossCursor},
-        {"cross", Qt::CrossCursor},       {"ibeam", Qt::IBeamCursor},
-        {"fleur", Qt::SizeAllCursor},     {"hand", Qt::OpenHandCursor},
-        {"circle", Qt::ForbiddenCursor},  {"topl", Qt::SizeFDiagCursor},
-        {"botr", Qt::SizeFDiagCursor},    {"topr", Qt::SizeBDiagCursor},
-        {"botl", Qt::SizeBDiagCursor},    {"left", Qt::SizeHorCursor},
-        {"right", Qt::SizeHorCursor},     {"top", Qt::SizeVerCursor},
+        {"arrow", Qt::ArrowCursor},      {"watch", Qt::WaitCursor},
+        {"crosshair", Qt::CrossCursor},  {"fullcrosshair", Qt::CrossCursor},
+        {"cross", Qt::CrossCursor},      {"ibeam", Qt::IBeamCursor},
+        {"fleur", Qt::SizeAllCursor},    {"hand", Qt::OpenHandCursor},
+        {"circle", Qt::ForbiddenCursor}, {"topl", Qt::SizeFDiagCursor},
+        {"botr", Qt::SizeFDiagCursor},   {"topr", Qt::SizeBDiagCursor},
+        {"botl", Qt::SizeBDiagCursor},   {"left", Qt::SizeHorCursor},
+        {"right", Qt::SizeHorCursor},    {"top", Qt::SizeVerCursor},
         {"bottom", Qt::SizeVerCursor}};
     auto it = shapes.find(name);
     return it == shapes.end() ? Qt::ArrowCursor : it->second;
@@ -86,11 +86,21 @@ void Canvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
     owner_->paint_canvas(p);
 }
-void Canvas::resizeEvent(QResizeEvent*) { owner_->canvas_resized(); }
-void Canvas::mousePressEvent(QMouseEvent* e) { owner_->mouse_press(e, false); }
-void Canvas::mouseDoubleClickEvent(QMouseEvent* e) { owner_->mouse_press(e, true); }
-void Canvas::mouseMoveEvent(QMouseEvent* e) { owner_->mouse_move(e); }
-void Canvas::mouseReleaseEvent(QMouseEvent* e) { owner_->mouse_release(e); }
+void Canvas::resizeEvent(QResizeEvent*) {
+    owner_->canvas_resized();
+}
+void Canvas::mousePressEvent(QMouseEvent* e) {
+    owner_->mouse_press(e, false);
+}
+void Canvas::mouseDoubleClickEvent(QMouseEvent* e) {
+    owner_->mouse_press(e, true);
+}
+void Canvas::mouseMoveEvent(QMouseEvent* e) {
+    owner_->mouse_move(e);
+}
+void Canvas::mouseReleaseEvent(QMouseEvent* e) {
+    owner_->mouse_release(e);
+}
 
 // ---- FigureWindow ---------------------------------------------------------------------------
 
@@ -229,7 +239,9 @@ void FigureWindow::canvas_resized() {
     mark_dirty();
 }
 
-void FigureWindow::moveEvent(QMoveEvent*) { write_back_geometry(); }
+void FigureWindow::moveEvent(QMoveEvent*) {
+    write_back_geometry();
+}
 
 void FigureWindow::closeEvent(QCloseEvent* e) {
     // The tree decides: the figure is deleted, and the window goes with it.
@@ -361,8 +373,8 @@ void FigureWindow::content_changed(Handle h, const std::string& property) {
                                               "HandleVisibility"};
     if (unseen.count(property)) return;
     if (!property.empty() && tree().exists(h) && tree().type_of(h) == gfx::Type::Line &&
-        (property == "XData" || property == "YData") &&
-        detail::text_of(h, "EraseMode") == "none" && !dirty_) {
+        (property == "XData" || property == "YData") && detail::text_of(h, "EraseMode") == "none" &&
+        !dirty_) {
         appended_.insert(h);
         canvas_->update();
         return;
@@ -393,10 +405,12 @@ void FigureWindow::render_full() {
                std::max(1, int(std::lround(canvas_->height() * dpr))));
     frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     frame_.setDevicePixelRatio(dpr);
-    auto bg = gfx::color_from(tree().get(fig_, "Color")).value_or(std::array<double, 3>{0.8, 0.8, 0.8});
+    auto bg =
+        gfx::color_from(tree().get(fig_, "Color")).value_or(std::array<double, 3>{0.8, 0.8, 0.8});
     frame_.fill(QColor::fromRgbF(float(bg[0]), float(bg[1]), float(bg[2])));
-    cairo_surface_t* s = cairo_image_surface_create_for_data(
-        frame_.bits(), CAIRO_FORMAT_ARGB32, size.width(), size.height(), int(frame_.bytesPerLine()));
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(frame_.bits(), CAIRO_FORMAT_ARGB32, size.width(),
+                                            size.height(), int(frame_.bytesPerLine()));
     cairo_t* cr = cairo_create(s);
     cairo_scale(cr, dpr, dpr);
     try {
@@ -468,7 +482,9 @@ const QImage& FigureWindow::frame() {
     return frame_;
 }
 
-void FigureWindow::paint_canvas(QPainter& p) { p.drawImage(0, 0, frame()); }
+void FigureWindow::paint_canvas(QPainter& p) {
+    p.drawImage(0, 0, frame());
+}
 
 void FigureWindow::flush() {
     if (isVisible() && (dirty_ || !appended_.empty())) canvas_->repaint();
@@ -482,8 +498,8 @@ std::map<Handle, std::array<double, 2>> FigureWindow::points_at(QPointF pos) con
     for (Handle c : tree().object(fig_).children) {
         if (tree().type_of(c) != gfx::Type::Axes) continue;
         try {
-            out[c] = rt::render::pixel_to_data(c, pos.x(), pos.y(), canvas_->width(),
-                                               canvas_->height());
+            out[c] =
+                rt::render::pixel_to_data(c, pos.x(), pos.y(), canvas_->width(), canvas_->height());
         } catch (const std::exception& e) {
             std::cerr << e.what() << '\n';
         }
@@ -515,7 +531,8 @@ void FigureWindow::mouse_press(QMouseEvent* e, bool double_click) {
     if (!tree().exists(fig_)) return;
     QPointF pos = e->position();
     if (zoom_ != ZoomMode::Off) {
-        Handle ax = rt::render::axes_at(fig_, pos.x(), pos.y(), canvas_->width(), canvas_->height());
+        Handle ax =
+            rt::render::axes_at(fig_, pos.x(), pos.y(), canvas_->width(), canvas_->height());
         if (double_click) {
             if (ax) {
                 zoom_restore(ax);
@@ -598,7 +615,7 @@ void FigureWindow::remember_limits(Handle ax) {
 void FigureWindow::zoom_click(Handle ax, QPointF pos, double factor) {
     remember_limits(ax);
     auto p = rt::render::pixel_to_data(ax, pos.x(), pos.y(), canvas_->width(), canvas_->height());
-    auto xl = tree().limits(ax, 'x'), yl = tree().limits(ax, 'y');
+    auto xl = tree().limits(ax, 'X'), yl = tree().limits(ax, 'Y');
     double hx = (xl[1] - xl[0]) * factor / 2, hy = (yl[1] - yl[0]) * factor / 2;
     if (!(hx > 0) || !(hy > 0) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return;
     tree().set(ax, {{"XLim", Value{p[0] - hx, p[0] + hx}}, {"YLim", Value{p[1] - hy, p[1] + hy}}});
@@ -624,16 +641,17 @@ void FigureWindow::zoom_restore(Handle ax) {
     SavedLimits s = it->second;
     saved_limits_.erase(it);
     if (!tree().exists(ax)) return;
-    tree().set(ax, {{"XLim", s.xlim}, {"YLim", s.ylim}, {"XLimMode", s.xmode}, {"YLimMode", s.ymode}});
+    tree().set(ax,
+               {{"XLim", s.xlim}, {"YLim", s.ylim}, {"XLimMode", s.xmode}, {"YLimMode", s.ymode}});
 }
 
 // ---- menu -----------------------------------------------------------------------------------
 
 void FigureWindow::print_to_file() {
-    static const std::vector<FileFilter> filters{
-        {"*.png", "PNG Image"}, {"*.jpg", "JPEG Image"}, {"*.bmp", "BMP Image"},
-        {"*.tiff", "TIFF Image"}, {"*.ps", "PS Files"},  {"*.pdf", "PDF Files"},
-        {"*.*", "All Files"}};
+    static const std::vector<FileFilter> filters{{"*.png", "PNG Image"}, {"*.jpg", "JPEG Image"},
+                                                 {"*.bmp", "BMP Image"}, {"*.tiff", "TIFF Image"},
+                                                 {"*.ps", "PS Files"},   {"*.pdf", "PDF Files"},
+                                                 {"*.*", "All Files"}};
     FileChoice c = dialogs().save_file(filters, "Print to file", "");
     if (c.cancelled) return;
     std::string file = c.path();

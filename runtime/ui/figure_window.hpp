@@ -22,11 +22,11 @@ class FigureWindow;
 
 // The client area.
 class Canvas : public QWidget {
-public:
+  public:
     explicit Canvas(FigureWindow* owner);
     FigureWindow* owner() const { return owner_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -34,14 +34,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
 
-private:
+  private:
     FigureWindow* owner_;
 };
 
 enum class ZoomMode { Off, In, Out };
 
 class FigureWindow : public QWidget {
-public:
+  public:
     explicit FigureWindow(gfx::Handle fig);
     ~FigureWindow() override;
 
@@ -73,11 +73,11 @@ public:
     void mouse_move(QMouseEvent* e);
     void mouse_release(QMouseEvent* e);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent*) override;
     void moveEvent(QMoveEvent*) override;
 
-private:
+  private:
     struct Control {
         std::string style;
         QPointer<QWidget> widget;
@@ -112,7 +112,7 @@ private:
     QAction* zoom_out_action_ = nullptr;
     std::map<gfx::Handle, Control> controls_;
     std::vector<gfx::Handle> control_order_;  // creation order, oldest first
-    int updating_ = 0;                         // writing the user's change into the tree
+    int updating_ = 0;                        // writing the user's change into the tree
     bool applying_geometry_ = false;
     QSize requested_size_;
     QPoint requested_pos_;
@@ -120,7 +120,7 @@ private:
     // The cached frame of the axes content.
     QImage frame_;
     bool dirty_ = true;
-    std::set<gfx::Handle> appended_;                // lines with EraseMode "none" that grew
+    std::set<gfx::Handle> appended_;                   // lines with EraseMode "none" that grew
     std::map<gfx::Handle, std::size_t> drawn_points_;  // their point counts in the frame
 
     // Zoom and mouse state.

@@ -14,8 +14,12 @@ FigureWindow& window_of(gfx::Handle fig) {
 }
 }  // namespace
 
-void zoom(gfx::Handle fig, bool on) { window_of(fig).set_zoom(on ? ZoomMode::In : ZoomMode::Off); }
+void zoom(gfx::Handle fig, bool on) {
+    window_of(fig).set_zoom(on ? ZoomMode::In : ZoomMode::Off);
+}
 
-bool zoom_is_on(gfx::Handle fig) { return window_of(fig).zoom_mode() != ZoomMode::Off; }
+bool zoom_is_on(gfx::Handle fig) {
+    return window_of(fig).zoom_mode() != ZoomMode::Off;
+}
 
 }  // namespace rt::ui

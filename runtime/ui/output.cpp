@@ -27,7 +27,9 @@ namespace {
 
 constexpr double kDefaultDpi = 150;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 struct Device {
     enum Kind { Raster, Pdf, Ps } kind;
@@ -44,7 +46,9 @@ Device device_of(const std::string& device) {
     throw Error("Unknown print device '" + device + "'.");
 }
 
-bool has_app() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool has_app() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 // The controls of a figure as they look on screen, oldest first, with their place as
 // fractions of the client area.
@@ -66,10 +70,10 @@ std::vector<ControlShot> control_shots(Handle fig) {
         QWidget* w = r.control(*it);
         if (!w || w->width() <= 0 || w->height() <= 0) continue;
         QRect g = w->geometry();
-        out.push_back({w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                       QRectF(double(g.x()) / client->width(), double(g.y()) / client->height(),
-                              double(g.width()) / client->width(),
-                              double(g.height()) / client->height())});
+        out.push_back(
+            {w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             QRectF(double(g.x()) / client->width(), double(g.y()) / client->height(),
+                    double(g.width()) / client->width(), double(g.height()) / client->height())});
     }
     return out;
 }
@@ -198,8 +202,8 @@ void print(Handle fig, const std::string& file, const std::string& device,
         int h = std::max(1, int(std::lround(paper[1] * dpi)));
         QImage page(w, h, QImage::Format_ARGB32_Premultiplied);
         page.fill(Qt::white);
-        cairo_surface_t* s = cairo_image_surface_create_for_data(
-            page.bits(), CAIRO_FORMAT_ARGB32, w, h, int(page.bytesPerLine()));
+        cairo_surface_t* s = cairo_image_surface_create_for_data(page.bits(), CAIRO_FORMAT_ARGB32,
+                                                                 w, h, int(page.bytesPerLine()));
         cairo_t* cr = cairo_create(s);
         try {
             draw_page(cr, fig, dpi, dpi / tree().screen_ppi());
@@ -221,9 +225,10 @@ void print(Handle fig, const std::string& file, const std::string& device,
 
     double wpt = paper[0] * 72, hpt = paper[1] * 72;
     write_atomically(file, [&](QIODevice& d) {
-        cairo_surface_t* s = dev.kind == Device::Pdf
-                                 ? cairo_pdf_surface_create_for_stream(write_to_device, &d, wpt, hpt)
-                                 : cairo_ps_surface_create_for_stream(write_to_device, &d, wpt, hpt);
+        cairo_surface_t* s =
+            dev.kind == Device::Pdf
+                ? cairo_pdf_surface_create_for_stream(write_to_device, &d, wpt, hpt)
+                : cairo_ps_surface_create_for_stream(write_to_device, &d, wpt, hpt);
         cairo_t* cr = cairo_create(s);
         bool ok = true;
         try {

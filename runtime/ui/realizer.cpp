@@ -17,7 +17,9 @@ using gfx::Type;
 
 namespace detail {
 
-std::string text_of(Handle h, const char* property) { return tree().get(h, property).text(); }
+std::string text_of(Handle h, const char* property) {
+    return tree().get(h, property).text();
+}
 
 void sync_screen() {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -45,7 +47,8 @@ struct Realizer::Impl {
         auto it = owner.find(h);
         if (it != owner.end()) return it->second;
         auto& t = tree();
-        while (t.exists(h) && t.type_of(h) != Type::Figure && h != gfx::kRoot) h = t.object(h).parent;
+        while (t.exists(h) && t.type_of(h) != Type::Figure && h != gfx::kRoot)
+            h = t.object(h).parent;
         return t.exists(h) && t.type_of(h) == Type::Figure ? h : 0;
     }
 };
@@ -77,7 +80,9 @@ Realizer::~Realizer() {
         if (w) w->deleteLater();
 }
 
-QWidget* Realizer::window(Handle fig) const { return impl_->window_of(fig); }
+QWidget* Realizer::window(Handle fig) const {
+    return impl_->window_of(fig);
+}
 
 QWidget* Realizer::client(Handle fig) const {
     FigureWindow* w = impl_->window_of(fig);
@@ -89,7 +94,9 @@ QWidget* Realizer::control(Handle h) const {
     return w ? w->control(h) : nullptr;
 }
 
-FigureWindow* Realizer::figure_window(Handle fig) const { return impl_->window_of(fig); }
+FigureWindow* Realizer::figure_window(Handle fig) const {
+    return impl_->window_of(fig);
+}
 
 void Realizer::flush() {
     for (auto& [f, w] : impl_->windows)

@@ -14,7 +14,7 @@ namespace rt::ui {
 class FigureWindow;
 
 class Realizer : public gfx::TreeObserver {
-public:
+  public:
     // Follows the one tree and realizes the figures already in it. Needs a QApplication.
     Realizer();
     ~Realizer() override;
@@ -37,7 +37,7 @@ public:
     void changed(gfx::Handle h, const std::string& property) override;
     void raised(gfx::Handle h) override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -54,7 +54,22 @@ TEST_F(AxesGeometry, PixelsAndDataConvertBothWaysInEitherDirection) {
     }
 }
 
-TEST_F(AxesGeometry, AxisEqualShrinksTheBoxToEqualUnits) {
+TEST_F(AxesGeometry, AxisEqualWidensAutomaticLimitsAndKeepsTheBox) {
+    gfx::Handle free_axes = gfx::axes(fig, {{"Position", {0.1, 0.2, 0.5, 0.6}}});
+    plot(free_axes, {0, 10}, {0, 2});
+    gfx::set(free_axes, {{"XLim", {0, 10}}});
+    axis_equal(free_axes);
+    auto b = plot_box(free_axes, 400, 300);
+    EXPECT_DOUBLE_EQ(b[2], 200);
+    EXPECT_DOUBLE_EQ(b[3], 180);
+    // 10 units across 200 pixels: the 180 pixels up show 9 units about the data's middle
+    auto lowest = pixel_to_data(free_axes, b[0], b[1] + b[3], 400, 300);
+    auto highest = pixel_to_data(free_axes, b[0], b[1], 400, 300);
+    EXPECT_NEAR(lowest[1], 1 - 4.5, 1e-9);
+    EXPECT_NEAR(highest[1], 1 + 4.5, 1e-9);
+}
+
+TEST_F(AxesGeometry, AxisEqualShrinksTheBoxWhenBothLimitsAreFixed) {
     gfx::set(ax, {{"XLim", {0, 10}}, {"YLim", {0, 2}}});
     axis_equal(ax);
     auto b = plot_box(ax, 400, 300);

@@ -97,6 +97,12 @@ TEST_F(FigurePicture, SampleFigureShowsEveryKindOfContent) {
 
     SurfacePtr s = render_to_image(fig, kW, kH);
     save_png(s.get(), "render_sample_figure.png");
+    // the same on paper, to compare by eye: fonts and lines keep their size in points
+    gfx::set(fig, {{"PaperUnits", "inches"}, {"PaperPosition", {0.25, 0.25, 8, 6}}});
+    SurfacePtr print = render_print_image(fig, 150);
+    save_png(print.get(), "render_sample_figure_150dpi.png");
+    write_vector(fig, "render_sample_figure.pdf", "pdf");
+    EXPECT_EQ(cairo_image_surface_get_width(print.get()), 1200);
 
     // the thick blue sine passes through its own data points
     for (double xv : {1.0, 3.0, 7.0}) {

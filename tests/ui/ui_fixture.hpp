@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/script/operations.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -23,7 +24,7 @@ using gfx::Handle;
 using gfx::Value;
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gfx::tree().reset();
         realizer();
@@ -58,8 +59,10 @@ protected:
 
     // A window of the given client size in pixels, without menu bar and toolbar.
     static Handle window(int w, int h, gfx::Props extra = {}) {
-        gfx::Props p{{"Units", "pixels"}, {"Position", Value{100, 100, double(w), double(h)}},
-                     {"MenuBar", "none"}, {"NumberTitle", "off"}};
+        gfx::Props p{{"Units", "pixels"},
+                     {"Position", Value{100, 100, double(w), double(h)}},
+                     {"MenuBar", "none"},
+                     {"NumberTitle", "off"}};
         p.insert(p.end(), extra.begin(), extra.end());
         Handle f = gfx::figure(p);
         serve();

@@ -40,16 +40,18 @@ gfx::Handle axes_at(gfx::Handle fig, double x, double y, double fig_w, double fi
     return 0;
 }
 
-std::array<double, 2> pixel_to_data(gfx::Handle ax, double x, double y, double fig_w, double fig_h) {
+std::array<double, 2> pixel_to_data(gfx::Handle ax, double x, double y, double fig_w,
+                                    double fig_h) {
     auto b = plot_box(ax, fig_w, fig_h);
-    auto xl = gfx::tree().limits(ax, 'x'), yl = gfx::tree().limits(ax, 'y');
+    auto xl = gfx::tree().limits(ax, 'X'), yl = gfx::tree().limits(ax, 'Y');
     return {xl[0] + (x - b[0]) / b[2] * (xl[1] - xl[0]),
             yl[0] + (b[1] + b[3] - y) / b[3] * (yl[1] - yl[0])};
 }
 
-std::array<double, 2> data_to_pixel(gfx::Handle ax, double x, double y, double fig_w, double fig_h) {
+std::array<double, 2> data_to_pixel(gfx::Handle ax, double x, double y, double fig_w,
+                                    double fig_h) {
     auto b = plot_box(ax, fig_w, fig_h);
-    auto xl = gfx::tree().limits(ax, 'x'), yl = gfx::tree().limits(ax, 'y');
+    auto xl = gfx::tree().limits(ax, 'X'), yl = gfx::tree().limits(ax, 'Y');
     return {b[0] + (x - xl[0]) / (xl[1] - xl[0]) * b[2],
             b[1] + b[3] - (y - yl[0]) / (yl[1] - yl[0]) * b[3]};
 }

@@ -1,0 +1,177 @@
+// Dialogs: the scripted ones that tests answer, and the Qt ones as a user meets them.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "runtime/error.hpp"
+#include "tests/ui/ui_fixture.hpp"
+
+namespace rt::ui::testing {
+namespace {
+
+const std::vector<FileFilter> kWav{{"*.wav", "WAV files"}, {"*.*", "All files"}};
+
+TEST(ScriptedDialogs, AnswersFromTheQueueAndRecordsEveryRequest) {
+    ScriptedDialogs d;
+    d.answer_file("run1.wav", "/data/");
+    d.answer_cancel();
+    d.answer_color({1, 0, 0});
+    d.answer_button("Yes");
+
+    FileChoice open = d.open_file(kWav, "WAV Files", "/data/");
+    EXPECT_FALSE(open.cancelled);
+    EXPECT_EQ(open.path(), "/data/run1.wav");
+    EXPECT_TRUE(d.save_file(kWav, "Save", "").cancelled);
+    EXPECT_EQ(d.color({0, 0, 1}), (Rgb{1, 0, 0}));
+    EXPECT_EQ(d.question("Remove?\nReally?", "List", "Yes", "No", "No"), "Yes");
+    d.error("file not found:\n/x.wav", "file error");
+    EXPECT_EQ(d.pending(), 0u);
+
+    // with the queue empty every dialog answers as if it was closed
+    EXPECT_TRUE(d.open_file(kWav, "again", "").cancelled);
+    EXPECT_FALSE(d.color({0, 0, 0}).has_value());
+    EXPECT_EQ(d.question("q", "t", "Yes", "No", "Yes"), "");
+
+    ASSERT_EQ(d.requests().size(), 8u);
+    const DialogRequest& first = d.requests()[0];
+    EXPECT_EQ(first.kind, DialogKind::OpenFile);
+    EXPECT_EQ(first.title, "WAV Files");
+    EXPECT_EQ(first.folder, "/data/");
+    ASSERT_EQ(first.filters.size(), 2u);
+    EXPECT_EQ(first.filters[0].pattern, "*.wav");
+    EXPECT_EQ(first.filters[1].label, "All files");
+    EXPECT_EQ(d.requests()[2].color, (Rgb{0, 0, 1}));
+    const DialogRequest& q = d.requests()[3];
+    EXPECT_EQ(q.message, "Remove?\nReally?");
+    EXPECT_EQ(q.buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(q.default_button, "No");
+    auto errors = d.requests(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].title, "file error");
+}
+
+TEST(ScriptedDialogs, AnAnswerOfTheWrongKindIsAFaultOfTheTest) {
+    ScriptedDialogs d;
+    d.answer_button("Yes");
+    EXPECT_THROW(d.open_file(kWav, "t", ""), rt::Error);
+}
+
+TEST(ScriptedDialogs, ProgressWindowsAreFollowed) {
+    ScriptedDialogs d;
+    double h = d.progress_open(0, "Please wait...", "Converting");
+    d.progress_update(h, 0.45, "");
+    ASSERT_EQ(d.open_progress().count(h), 1u);
+    EXPECT_DOUBLE_EQ(d.open_progress().at(h).fraction, 0.45);
+    EXPECT_EQ(d.open_progress().at(h).message, "Please wait...");
+    EXPECT_EQ(d.open_progress().at(h).name, "Converting");
+    d.progress_close(h);
+    EXPECT_TRUE(d.open_progress().empty());
+    auto p = d.requests(DialogKind::Progress);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_TRUE(p.back().closed);
+}
+
+TEST(ScriptedDialogs, FreeFunctionsUseTheInstalledDialogsAndTheDefaultTitles) {
+    ScriptedDialogs d;
+    set_dialogs(&d);
+    errordlg("bad number");
+    warndlg("Combination not supported yet.");
+    set_dialogs(nullptr);
+    ASSERT_EQ(d.requests().size(), 2u);
+    EXPECT_EQ(d.requests()[0].title, "Error Dialog");
+    EXPECT_EQ(d.requests()[1].title, "Warning Dialog");
+    EXPECT_EQ(d.requests()[1].kind, DialogKind::Warning);
+}
+
+// ---- the Qt dialogs, answered by a simulated user ----------------------------------------
+
+// Runs `act` on the modal dialog once it is up.
+void when_modal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            when_modal(act);
+            return;
+        }
+        act(w);
+    });
+}
+
+QPushButton* button_named(QWidget* w, const QString& text) {
+    for (auto* b : w->findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+TEST(QtDialogsTest, QuestionReturnsThePressedButtonOrNothingWhenClosed) {
+    QtDialogs d;
+    QString title;
+    bool modal = false;
+    when_modal([&](QWidget* w) {
+        title = w->windowTitle();
+        modal = w->windowModality() == Qt::ApplicationModal;
+        QTest::mouseClick(button_named(w, "Nein"), Qt::LeftButton);
+    });
+    EXPECT_EQ(d.question("Eintrag entfernen?\nSicher?", "Liste", "Ja", "Nein", "Ja"), "Nein");
+    EXPECT_EQ(title, "Liste");
+    EXPECT_TRUE(modal);
+
+    when_modal([](QWidget* w) { w->close(); });
+    EXPECT_EQ(d.question("q", "t", "Yes", "No", "No"), "");
+}
+
+TEST(QtDialogsTest, SaveDialogReturnsTheTypedNameUnchangedAndItsFolder) {
+    QTemporaryDir dir;
+    QtDialogs d;
+    QStringList filters;
+    when_modal([&](QWidget* w) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(fd, nullptr);
+        filters = fd->nameFilters();
+        fd->selectFile(dir.path() + "/result");
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    FileChoice c = d.save_file({{"*.cfg", "Parameter files"}, {"*.*", "All files"}}, "Save",
+                               dir.path().toStdString());
+    ASSERT_FALSE(c.cancelled);
+    EXPECT_EQ(c.name, "result");
+    EXPECT_EQ(c.folder, QDir(dir.path()).absolutePath().toStdString() + "/");
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].startsWith("Parameter files"));
+
+    when_modal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_TRUE(d.open_file({{"*.wav", "WAV"}}, "Open", dir.path().toStdString()).cancelled);
+}
+
+TEST(QtDialogsTest, ErrorDialogsOpenWithoutWaitingAndProgressWindowsUpdate) {
+    QtDialogs d;
+    d.error("file not found:\nC:\\x.wav", "file error");
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->windowTitle() == "file error") box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), "file not found:\nC:\\x.wav");
+    box->close();
+
+    double h = d.progress_open(0, "Please wait...", "Pulse converter");
+    QWidget* bar_window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "Pulse converter" && w->isVisible()) bar_window = w;
+    ASSERT_NE(bar_window, nullptr);
+    d.progress_update(h, 0.45, "");
+    EXPECT_EQ(bar_window->findChild<QProgressBar*>()->value(), 450);
+    EXPECT_EQ(bar_window->findChild<QLabel*>()->text(), "Please wait...");
+    d.progress_close(h);
+    EXPECT_FALSE(bar_window->isVisible());
+    d.progress_update(h, 0.5, "");  // closed: nothing to update, no failure
+}
+
+}  // namespace
+}  // namespace rt::ui::testing

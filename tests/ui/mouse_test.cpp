@@ -1,0 +1,136 @@
+// The mouse on the axes: interactive zoom and the window's button functions.
+#include <cmath>
+
+#include "runtime/ui/interaction.hpp"
+#include "runtime/ui/render_link.hpp"
+#include "tests/ui/ui_fixture.hpp"
+
+namespace rt::ui::testing {
+namespace {
+
+using gfx::tree;
+
+class Mouse : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        fig = window(400, 300);
+        ax = gfx::axes(fig);
+        gfx::line(ax, {{"XData", Value{0, 10}}, {"YData", Value{0, 1}}});
+        tree().set(ax, {{"XLim", Value{0, 10}},
+                        {"YLim", Value{0, 1}},
+                        {"XLimMode", "auto"},
+                        {"YLimMode", "auto"}});
+        serve();
+    }
+    QPoint at(double x, double y) const {
+        auto p = rt::render::data_to_pixel(ax, x, y, 400, 300);
+        return QPoint(int(std::lround(p[0])), int(std::lround(p[1])));
+    }
+    std::array<double, 2> lim(char axis) const { return tree().limits(ax, axis); }
+    Handle fig = 0, ax = 0;
+};
+
+TEST_F(Mouse, ZoomDragClickShiftClickAndDoubleClick) {
+    op("down");
+    tree().set(fig, "WindowButtonDownFcn", "down");
+    zoom(fig, true);
+    EXPECT_TRUE(zoom_is_on(fig));
+    QWidget* c = client(fig);
+
+    // a dragged rectangle becomes the new limits
+    QTest::mousePress(c, Qt::LeftButton, {}, at(2, 0.2));
+    QTest::mouseMove(c, at(4, 0.5));
+    QTest::mouseMove(c, at(6, 0.8));
+    QTest::mouseRelease(c, Qt::LeftButton, {}, at(6, 0.8));
+    serve();
+    EXPECT_NEAR(lim('X')[0], 2, 0.05);
+    EXPECT_NEAR(lim('X')[1], 6, 0.05);
+    EXPECT_NEAR(lim('Y')[0], 0.2, 0.01);
+    EXPECT_NEAR(lim('Y')[1], 0.8, 0.01);
+    EXPECT_EQ(tree().get(ax, "XLimMode").text(), "manual");
+
+    struct Step {
+        const char* what;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers mods;
+        double width;  // of the x range afterwards
+    };
+    const Step steps[] = {{"click zooms in by 2", Qt::LeftButton, {}, 2},
+                          {"shift-click zooms out by 2", Qt::LeftButton, Qt::ShiftModifier, 4},
+                          {"right click zooms out by 2", Qt::RightButton, {}, 8},
+                          {"and beyond the data", Qt::RightButton, {}, 16}};
+    for (const auto& s : steps) {
+        QTest::mouseClick(c, s.button, s.mods, at(4, 0.5));
+        serve();
+        EXPECT_NEAR(lim('X')[1] - lim('X')[0], s.width, 0.05) << s.what;
+        EXPECT_NEAR((lim('X')[0] + lim('X')[1]) / 2, 4, 0.05) << s.what << ": about the point";
+    }
+
+    // a double click restores what the axes showed before the first zoom
+    QTest::mouseDClick(c, Qt::LeftButton, {}, at(4, 0.5));
+    serve();
+    EXPECT_NEAR(lim('X')[0], 0, 1e-9);
+    EXPECT_NEAR(lim('X')[1], 10, 1e-9);
+    EXPECT_EQ(tree().get(ax, "XLimMode").text(), "auto");
+    EXPECT_TRUE(ran.empty()) << "zoom never runs the button functions";
+
+    zoom(fig, false);
+    QTest::mouseClick(c, Qt::LeftButton, {}, at(4, 0.5));
+    serve();
+    EXPECT_NEAR(lim('X')[1], 10, 1e-9);
+    EXPECT_EQ(ran, (std::vector<std::string>{"down"}));
+}
+
+TEST_F(Mouse, PressDragReleaseRunsTheHandlersInOrderWithCurrentPoints) {
+    std::vector<std::array<double, 2>> points;
+    auto current = [&] {
+        auto m = tree().get(ax, "CurrentPoint").matrix();
+        points.push_back({m(0, 0), m(0, 1)});
+    };
+    // as the eraser does: the press arms the motion function, the release disarms it
+    op("erase", current);
+    op("arm", [&] { tree().set(fig, "WindowButtonMotionFcn", "erase"); });
+    op("erase_stop", [&] { tree().set(fig, "WindowButtonMotionFcn", ""); });
+    tree().set(fig, {{"WindowButtonDownFcn", "erase, arm"}, {"WindowButtonUpFcn", "erase_stop"}});
+    QWidget* c = client(fig);
+
+    QTest::mouseMove(c, at(1, 0.1));  // no motion function yet: nothing runs
+    serve();
+    EXPECT_TRUE(ran.empty());
+
+    QTest::mousePress(c, Qt::LeftButton, {}, at(2, 0.25));
+    serve();
+    QTest::mouseMove(c, at(3, 0.5));
+    serve();
+    QTest::mouseMove(c, at(5, 0.75));
+    serve();
+    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(2, 2));  // outside the axes
+    serve();
+    QTest::mouseMove(c, at(6, 0.5));
+    serve();
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"erase", "arm", "erase", "erase", "erase_stop"}));
+    ASSERT_EQ(points.size(), 3u);
+    const std::array<double, 2> want[] = {{2, 0.25}, {3, 0.5}, {5, 0.75}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(points[i][0], want[i][0], 0.05) << i;
+        EXPECT_NEAR(points[i][1], want[i][1], 0.01) << i;
+    }
+}
+
+TEST_F(Mouse, APressOnAControlIsNotAPressOnTheWindow) {
+    op("down");
+    op("pushed");
+    tree().set(fig, "WindowButtonDownFcn", "down");
+    Handle b = gfx::uicontrol(fig, {{"Position", Value{10, 10, 80, 30}}, {"Callback", "pushed"}});
+    Handle label = gfx::uicontrol(fig, {{"Style", "text"}, {"Position", Value{100, 10, 80, 30}}});
+    serve();
+    QTest::mouseClick(widget(b), Qt::LeftButton);
+    QTest::mouseClick(widget(label), Qt::LeftButton);
+    serve();
+    EXPECT_EQ(ran, (std::vector<std::string>{"pushed"}));
+}
+
+}  // namespace
+}  // namespace rt::ui::testing
