@@ -6,24 +6,25 @@
 //   get_pdf_file(print_file_filters(false));       // portime: seven filter rows
 //   get_pdf_file(print_file_filters(true));        // head: with the "*.dxf" row
 //
-//   print_fig(pf, {.drawnow = true});               // portime: ".dxf" is colour PostScript
-//   print_fig(pf, {.write_dxf = [&](const std::string& file) {   // head: ".dxf" writes
-//       writedxf(file, X, Y, Z);                    // the chamber outline instead of
-//   }});                                            // printing the window
+//   print_fig(pf, {.write_dxf = {}, .drawnow = true});      // portime: ".dxf" is PostScript
+//   print_fig(pf, {.write_dxf = [&](const std::string& file) { writedxf(file, X, Y, Z); },
+//                  .drawnow = false});                      // head: ".dxf" writes the outline
 //
+// (Name both fields: -Wextra warns about a designated initializer that leaves one out.)
+// Both operations work on the current window and on the field found by its Tag; they catch
+// nothing, so a file that cannot be written ends the calling callback with its error.
 // The file name is used exactly as the field holds it; nothing normalises it.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/ui/dialogs.hpp"
+
 namespace calc {
 
 // One row of the save dialog's filter list: pattern "*.png", label "PNG Image".
-struct FileFilter {
-    std::string pattern;
-    std::string label;
-};
+using FileFilter = rt::ui::FileFilter;
 
 // The filter rows of the print-file dialog, the first one selected when it opens: PNG, JPEG,
 // BMP, TIFF, PS, PDF, (DXF when `with_dxf`), All Files.

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
 
     // Top of the stroke and the three heights measured down from it.
     line({-48, 26}, {top, top}, "k-.", 0.6);
-    label(26, top + 2.5, "top of stroke (TDC)", "right", 0, 7);
+    label(23, top + 2.5, "top of stroke (TDC)", "right", 0, 7);
     const struct {
         double x, y;
         const char* name;

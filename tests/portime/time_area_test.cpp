@@ -45,6 +45,9 @@ TEST(TimeArea, PrintedResultsOfTheKnownPorts) {
         EXPECT_EQ(f2(r.TAV), c.blowdown_ta);
         EXPECT_FALSE(portime::check_results(r));
     }
+    // The rounding narrows only the roof: the widest place stays.
+    EXPECT_DOUBLE_EQ(portime::compute_time_area(cases[1].in).xm,
+                     portime::compute_time_area(cases[0].in).xm);
 }
 
 TEST(TimeArea, DefaultsGiveTheKnownTimingsAndWidth) {
