@@ -34,9 +34,9 @@ Handle new_sketch() {
     return ax;
 }
 
-void line(Handle ax, std::vector<double> x, std::vector<double> y, const char* spec,
+void line(Handle ax, std::vector<double> x, std::vector<double> y, const char* style,
           double width = 1) {
-    rt::render::plot(ax, x, y, spec, {{"LineWidth", width}});
+    rt::render::plot(ax, x, y, style, {{"LineWidth", width}});
 }
 
 void label(Handle ax, double x, double y, const std::string& s, const char* halign = "center",
