@@ -15,11 +15,11 @@
 #include <cmath>
 #include <iostream>
 
+#include "runtime/render/render.hpp"
 #include "runtime/ui/controls.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/output.hpp"
-#include "runtime/ui/render_link.hpp"
 #include "runtime/ui/ui_internal.hpp"
 
 namespace rt::ui {
@@ -405,16 +405,12 @@ void FigureWindow::render_full() {
                std::max(1, int(std::lround(canvas_->height() * dpr))));
     frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     frame_.setDevicePixelRatio(dpr);
-    auto bg =
-        gfx::color_from(tree().get(fig_, "Color")).value_or(std::array<double, 3>{0.8, 0.8, 0.8});
-    frame_.fill(QColor::fromRgbF(float(bg[0]), float(bg[1]), float(bg[2])));
     cairo_surface_t* s =
         cairo_image_surface_create_for_data(frame_.bits(), CAIRO_FORMAT_ARGB32, size.width(),
                                             size.height(), int(frame_.bytesPerLine()));
     cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, dpr, dpr);
     try {
-        rt::render::draw_figure(cr, fig_, canvas_->width(), canvas_->height(), dpr);
+        rt::render::draw_figure(cr, fig_, size.width(), size.height(), dpr);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
     }
@@ -467,10 +463,9 @@ const QImage& FigureWindow::frame() {
         cairo_image_surface_create_for_data(frame_.bits(), CAIRO_FORMAT_ARGB32, frame_.width(),
                                             frame_.height(), int(frame_.bytesPerLine()));
     cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, dpr, dpr);
     for (auto [h, n] : grown) {
         try {
-            rt::render::draw_last_point(cr, h, canvas_->width(), canvas_->height(), dpr);
+            rt::render::draw_last_point(cr, h, frame_.width(), frame_.height(), dpr);
         } catch (const std::exception& e) {
             std::cerr << e.what() << '\n';
         }

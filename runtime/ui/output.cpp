@@ -1,11 +1,9 @@
 #include "runtime/ui/output.hpp"
 
-#include <cairo-pdf.h>
-#include <cairo-ps.h>
-
 #include <QApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QSaveFile>
 #include <QWidget>
 #include <cmath>
@@ -14,8 +12,8 @@
 
 #include "runtime/error.hpp"
 #include "runtime/numeric/text_number.hpp"
+#include "runtime/render/render.hpp"
 #include "runtime/ui/realizer.hpp"
-#include "runtime/ui/render_link.hpp"
 #include "runtime/ui/ui_internal.hpp"
 
 namespace rt::ui {
@@ -50,62 +48,49 @@ bool has_app() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// The controls of a figure as they look on screen, oldest first, with their place as
-// fractions of the client area.
-struct ControlShot {
-    QImage image;
-    QRectF where;  // fractions of the client area, top-left origin
-};
-
-std::vector<ControlShot> control_shots(Handle fig) {
-    std::vector<ControlShot> out;
-    if (!has_app()) return out;
-    Realizer& r = realizer();
-    QWidget* client = r.client(fig);
-    if (!client || client->width() <= 0 || client->height() <= 0) return out;
-    auto kids = tree().object(fig).children;
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if (tree().type_of(*it) != gfx::Type::UIControl) continue;
-        if (detail::text_of(*it, "Visible") != "on") continue;
-        QWidget* w = r.control(*it);
-        if (!w || w->width() <= 0 || w->height() <= 0) continue;
-        QRect g = w->geometry();
-        out.push_back(
-            {w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-             QRectF(double(g.x()) / client->width(), double(g.y()) / client->height(),
-                    double(g.width()) / client->width(), double(g.height()) / client->height())});
-    }
-    return out;
-}
-
-// Draws the figure into the PaperPosition rectangle of a page; `unit` is device units per
-// inch (dots for pictures, points for PDF and PostScript).
-void draw_page(cairo_t* cr, Handle fig, double unit, double device_scale) {
-    auto paper = tree().paper_size_inches(fig);
-    auto pp = tree().paper_position_inches(fig);
-    double ppi = tree().screen_ppi();
-    // the figure is laid out at the size of its paper position, in screen pixels
-    double w = pp[2] * ppi, h = pp[3] * ppi;
-    cairo_save(cr);
-    cairo_translate(cr, pp[0] * unit, (paper[1] - pp[1] - pp[3]) * unit);
-    cairo_scale(cr, unit / ppi, unit / ppi);
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_clip(cr);
-    rt::render::draw_figure(cr, fig, w, h, device_scale);
-    for (auto& shot : control_shots(fig)) {
-        cairo_surface_t* s = cairo_image_surface_create_for_data(
-            shot.image.bits(), CAIRO_FORMAT_ARGB32, shot.image.width(), shot.image.height(),
-            int(shot.image.bytesPerLine()));
-        cairo_save(cr);
-        cairo_translate(cr, shot.where.x() * w, shot.where.y() * h);
-        cairo_scale(cr, shot.where.width() * w / shot.image.width(),
-                    shot.where.height() * h / shot.image.height());
-        cairo_set_source_surface(cr, s, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_surface_destroy(s);
-    }
-    cairo_restore(cr);
+// Paints the figure's controls as pictures over the axes, as they look on screen, oldest
+// first; each is drawn anew at the resolution of the output (at least twice the screen's for
+// PDF and PostScript), so texts stay sharp.
+render::ControlPainter control_painter(Handle fig) {
+    if (!has_app()) return {};
+    return [fig](cairo_t* cr, double width, double height, double scale) {
+        Realizer& r = realizer();
+        QWidget* client = r.client(fig);
+        if (!client || client->width() <= 0 || client->height() <= 0) return;
+        double res = scale >= 1 ? 1.0 : 2.0 / scale;  // picture pixels per device unit
+        auto kids = tree().object(fig).children;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if (tree().type_of(*it) != gfx::Type::UIControl) continue;
+            if (detail::text_of(*it, "Visible") != "on") continue;
+            QWidget* w = r.control(*it);
+            if (!w || w->width() <= 0 || w->height() <= 0) continue;
+            QRect g = w->geometry();
+            double x = width * g.x() / client->width(), y = height * g.y() / client->height();
+            double dw = width * g.width() / client->width();
+            double dh = height * g.height() / client->height();
+            int pw = std::max(1, int(std::lround(dw * res))),
+                ph = std::max(1, int(std::lround(dh * res)));
+            QImage img(pw, ph, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            {
+                QPainter p(&img);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                p.scale(double(pw) / g.width(), double(ph) / g.height());
+                w->render(&p, QPoint(), QRegion(),
+                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            }
+            cairo_surface_t* s = cairo_image_surface_create_for_data(
+                img.bits(), CAIRO_FORMAT_ARGB32, pw, ph, int(img.bytesPerLine()));
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, dw / pw, dh / ph);
+            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(s);
+        }
+    };
 }
 
 [[noreturn]] void cannot_write(const std::string& file) {
@@ -122,13 +107,6 @@ void write_atomically(const std::string& file, const std::function<bool(QIODevic
         cannot_write(file);
     }
     if (!out.commit()) cannot_write(file);
-}
-
-cairo_status_t write_to_device(void* closure, const unsigned char* data, unsigned int length) {
-    auto* dev = static_cast<QIODevice*>(closure);
-    return dev->write(reinterpret_cast<const char*>(data), qint64(length)) == qint64(length)
-               ? CAIRO_STATUS_SUCCESS
-               : CAIRO_STATUS_WRITE_ERROR;
 }
 
 bool write_image(QIODevice& dev, const QImage& image, const char* format) {
@@ -195,56 +173,30 @@ void print(Handle fig, const std::string& file, const std::string& device,
         }
     }
     if (has_app()) realizer().flush();
-    auto paper = tree().paper_size_inches(fig);
+    render::DrawOptions draw;
+    draw.paint_controls = control_painter(fig);
 
     if (dev.kind == Device::Raster) {
-        int w = std::max(1, int(std::lround(paper[0] * dpi)));
-        int h = std::max(1, int(std::lround(paper[1] * dpi)));
-        QImage page(w, h, QImage::Format_ARGB32_Premultiplied);
-        page.fill(Qt::white);
-        cairo_surface_t* s = cairo_image_surface_create_for_data(page.bits(), CAIRO_FORMAT_ARGB32,
-                                                                 w, h, int(page.bytesPerLine()));
-        cairo_t* cr = cairo_create(s);
-        try {
-            draw_page(cr, fig, dpi, dpi / tree().screen_ppi());
-        } catch (...) {
-            cairo_destroy(cr);
-            cairo_surface_destroy(s);
-            throw;
+        // the picture is the PaperPosition at the resolution asked for
+        render::SurfacePtr surface = render::render_print_image(fig, dpi, draw);
+        cairo_surface_t* s = surface.get();
+        cairo_surface_flush(s);
+        QImage page(cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
+                    cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s),
+                    QImage::Format_ARGB32_Premultiplied);
+        QImage out(page.size(), QImage::Format_RGB888);
+        out.fill(Qt::white);
+        {
+            QPainter p(&out);
+            p.drawImage(0, 0, page);
         }
-        cairo_destroy(cr);
-        cairo_surface_finish(s);
-        cairo_surface_destroy(s);
-        QImage out = page.convertToFormat(QImage::Format_RGB888);
         int dpm = int(std::lround(dpi / 0.0254));
         out.setDotsPerMeterX(dpm);
         out.setDotsPerMeterY(dpm);
         write_atomically(file, [&](QIODevice& d) { return write_image(d, out, dev.format); });
         return;
     }
-
-    double wpt = paper[0] * 72, hpt = paper[1] * 72;
-    write_atomically(file, [&](QIODevice& d) {
-        cairo_surface_t* s =
-            dev.kind == Device::Pdf
-                ? cairo_pdf_surface_create_for_stream(write_to_device, &d, wpt, hpt)
-                : cairo_ps_surface_create_for_stream(write_to_device, &d, wpt, hpt);
-        cairo_t* cr = cairo_create(s);
-        bool ok = true;
-        try {
-            draw_page(cr, fig, 72, 1.0);
-        } catch (...) {
-            cairo_destroy(cr);
-            cairo_surface_destroy(s);
-            throw;
-        }
-        cairo_show_page(cr);
-        cairo_destroy(cr);
-        cairo_surface_finish(s);
-        ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
-        cairo_surface_destroy(s);
-        return ok;
-    });
+    render::write_vector(fig, file, dev.kind == Device::Pdf ? "pdf" : "ps", draw);
 }
 
 gfx::Picture getframe(Handle fig) {

@@ -1,8 +1,8 @@
 // The mouse on the axes: interactive zoom and the window's button functions.
 #include <cmath>
 
+#include "runtime/render/render.hpp"
 #include "runtime/ui/interaction.hpp"
-#include "runtime/ui/render_link.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace rt::ui::testing {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "runtime/render/plot.hpp"
 #include "runtime/ui/output.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
@@ -45,7 +46,8 @@ class Output : public UiTest {
     Handle fig = 0;
 };
 
-TEST_F(Output, EachDeviceWritesItsFormatOnThePaperSize) {
+// Pictures are the PaperPosition at the resolution; PDF and PostScript pages are the sheet.
+TEST_F(Output, EachDeviceWritesItsFormatOnThePaperSettings) {
     struct Case {
         const char* device;
         const char* file;
@@ -59,7 +61,6 @@ TEST_F(Output, EachDeviceWritesItsFormatOnThePaperSize) {
         {"-dpdf", "plot.pdf", QByteArray("%PDF")},
         {"-dpsc", "plot.ps", QByteArray("%!PS")},
     };
-    const double a4w = 29.7 / 2.54, a4h = 21.0 / 2.54;  // landscape, inches
     for (const auto& c : cases) {
         std::string file = path(c.file);
         print(fig, file, c.device, {"-r50", "-opengl"});
@@ -75,19 +76,18 @@ TEST_F(Output, EachDeviceWritesItsFormatOnThePaperSize) {
                 << head.left(600).toStdString();
         } else {
             QSize size = QImageReader(QString::fromStdString(file)).size();
-            EXPECT_EQ(size, QSize(int(std::lround(a4w * 50)), int(std::lround(a4h * 50))))
-                << c.device;
+            EXPECT_EQ(size, QSize(555, 385)) << c.device;  // 11.1 x 7.7 inches at 50 dpi
         }
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6)
         << "no extension added, no temporary left";
 }
 
-TEST_F(Output, RasterDevicesDefaultTo150DotsPerInchAndFollowThePaper) {
-    tree().set(fig, {{"PaperType", "usletter"}, {"PaperOrientation", "portrait"}});
-    std::string file = path("letter.png");
+TEST_F(Output, RasterDevicesDefaultTo150DotsPerInch) {
+    tree().set(fig, {{"PaperUnits", "centimeters"}, {"PaperPosition", Value{1, 1, 10.16, 5.08}}});
+    std::string file = path("small.png");
     print(fig, file, "-dpng");
-    EXPECT_EQ(QImageReader(QString::fromStdString(file)).size(), QSize(1275, 1650));
+    EXPECT_EQ(QImageReader(QString::fromStdString(file)).size(), QSize(600, 300));
 }
 
 TEST_F(Output, UnknownDevicesAndOptionsFailClearly) {
@@ -223,7 +223,38 @@ TEST_F(Output, PictureOfAWindowWithEveryControlStyle) {
                    {"PaperOrientation", "landscape"},
                    {"PaperPosition", Value{0.5, 0.5, 7.27, 4.83}}});
     print(w, "ui_window_print.png", "-dpng", {"-r60"});
-    EXPECT_EQ(imread("ui_window_print.png").width, int(std::lround(21.0 / 2.54 * 60)));
+    EXPECT_EQ(imread("ui_window_print.png").width, int(std::lround(7.27 * 60)));
+}
+
+// A plot window as the programs build them, for a developer to look at: ui_plot.png.
+TEST_F(Output, PictureOfAPlotWindowShowsTheAxesBehindTheControls) {
+    Handle w = window(480, 360, {{"Name", "Plot"}});
+    Handle ax = gfx::axes(w, {{"Position", Value{0.13, 0.2, 0.775, 0.7}}});
+    std::vector<double> x, y;
+    for (int i = 0; i <= 80; ++i) {
+        x.push_back(i);
+        y.push_back(10 + 8 * std::sin(i / 10.0));
+    }
+    render::plot(ax, x, y, "b");
+    gfx::hold(ax, true);
+    render::plot(ax, {10, 40, 70}, {5, 15, 10}, "x");
+    gfx::title(ax, "Power P_{max} \\alpha");
+    gfx::xlabel(ax, "n [1/min]");
+    gfx::uicontrol(w, {{"Units", "normalized"},
+                       {"Position", Value{0.75, 0.02, 0.2, 0.08}},
+                       {"String", "Screenshot"}});
+    serve();
+    drawnow();
+    gfx::Picture frame = getframe(w);
+    imwrite(frame, "ui_plot.png", "png");
+    // the curve is there: pure blue pixels inside the axes
+    int blue = 0;
+    for (std::size_t i = 0; i + 2 < frame.rgb.size(); i += 3)
+        if (frame.rgb[i] < 60 && frame.rgb[i + 1] < 60 && frame.rgb[i + 2] > 200) ++blue;
+    EXPECT_GT(blue, 100);
+    EXPECT_EQ(tree().get(ax, "XTick").numbers(),
+              (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 80}));
+    print(w, "ui_plot.pdf", "-dpdf");
 }
 
 }  // namespace
