@@ -72,6 +72,18 @@ TEST_F(ContentDrawing, ALineOfHalfAMillionPointsShowsItsSpikesQuickly) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     save_png(s.get(), "render_long_line.png");
     EXPECT_LT(seconds, 2.0);  // generous: a stalled drawing takes far longer
+    // tick labels of six digits would run together at every tick: they thin out evenly
+    auto box = plot_box(ax, kW, kH);
+    int band_top = int(box[1] + box[3]) + 2, longest = 0, run = 0, blank = 3;
+    for (int x = 0; x < kW; ++x) {
+        bool ink = count_pixels(s.get(), x, band_top, x + 1, band_top + 16,
+                                [](Rgb8 c) { return c.r < 100; }) > 0;
+        blank = ink ? 0 : blank + 1;
+        run = ink ? (blank == 0 && run >= 0 ? run + 1 : 1) : (blank >= 3 ? 0 : run);
+        longest = std::max(longest, run);
+    }
+    EXPECT_GT(longest, 20);  // a label is there
+    EXPECT_LT(longest, 70);  // but no two run into each other
     auto spike = data_to_pixel(ax, 321000, 3, kW, kH);
     EXPECT_GT(count_pixels(s.get(), int(spike[0]) - 2, int(spike[1]) - 2, int(spike[0]) + 3,
                            int(spike[1]) + 3, [](Rgb8 c) { return c.r > 150 && c.g < 120; }),

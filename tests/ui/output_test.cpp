@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/render/plot.hpp"
+#include "runtime/render/render.hpp"
 #include "runtime/ui/output.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
@@ -255,6 +256,41 @@ TEST_F(Output, PictureOfAPlotWindowShowsTheAxesBehindTheControls) {
     EXPECT_EQ(tree().get(ax, "XTick").numbers(),
               (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 80}));
     print(w, "ui_plot.pdf", "-dpdf");
+}
+
+// The eraser's trace: a marker line kept with EraseMode "none" grows one point at a time and
+// each new marker shows up on the cached frame.
+TEST_F(Output, AppendedMarkersOfAnEraseModeNoneLineShowUp) {
+    Handle w = window(300, 300);
+    Handle ax = gfx::axes(w, {{"Position", Value{0.1, 0.1, 0.8, 0.8}}});
+    tree().set(ax, {{"XLim", Value{0, 10}}, {"YLim", Value{0, 10}}});
+    Handle trace = gfx::line(ax, {{"XData", Value{1}},
+                                  {"YData", Value{1}},
+                                  {"LineStyle", "none"},
+                                  {"Marker", "s"},
+                                  {"MarkerSize", 8.0},
+                                  {"MarkerFaceColor", Value{1, 0, 0}},
+                                  {"Color", Value{1, 0, 0}},
+                                  {"EraseMode", "none"}});
+    drawnow();
+    auto red_at = [&](double x, double y) {
+        QImage img = client(w)->grab().toImage();
+        auto p = render::data_to_pixel(ax, x, y, 300, 300);
+        QColor c = img.pixelColor(int(std::lround(p[0])), int(std::lround(p[1])));
+        return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    };
+    EXPECT_TRUE(red_at(1, 1));
+    EXPECT_FALSE(red_at(5, 5));
+    for (double v : {3.0, 5.0, 7.0}) {
+        auto xs = tree().get(trace, "XData").numbers();
+        auto ys = tree().get(trace, "YData").numbers();
+        xs.push_back(v);
+        ys.push_back(v);
+        tree().set(trace, {{"XData", Value(xs)}, {"YData", Value(ys)}});
+        drawnow();
+        EXPECT_TRUE(red_at(v, v)) << v;
+    }
+    EXPECT_TRUE(red_at(1, 1)) << "earlier markers stay";
 }
 
 }  // namespace

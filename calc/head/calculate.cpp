@@ -1,0 +1,126 @@
+// CALCULATE of the three shape pairs: read the fields, compute, draw the plot window and
+// write the print file.
+#include <cmath>
+#include <optional>
+
+#include "calc/head/chamber.hpp"
+#include "calc/head/head_platform.hpp"
+#include "calc/head/operations.hpp"
+#include "calc/head/plot_window.hpp"
+#include "runtime/error.hpp"
+#include "runtime/numeric/text_number.hpp"
+
+namespace head {
+
+namespace {
+
+// The String of the control with this Tag, wherever it is.
+std::string field_text(const char* tag) {
+    const auto found = rt::gfx::findobj({{"Tag", tag}});
+    return found.empty() ? std::string() : rt::gfx::get(found.front(), "String").text();
+}
+
+// A field as one number; empty, unreadable or several numbers count as no number.
+MaybeNumber field(const char* tag) {
+    const std::vector<double> v = rt::str2num(field_text(tag));
+    if (v.size() != 1) return std::nullopt;
+    return v.front();
+}
+
+void set_field(const char* tag, double value) {
+    const auto found = rt::gfx::findobj({{"Tag", tag}});
+    if (!found.empty()) rt::gfx::set(found.front(), {{"String", format_value(value)}});
+}
+
+// The bowl search reaches `vol_min` by name through the program's operation table.
+double vol_min_by_name(double h, double db, double V) {
+    const auto out = rt::script::program_table().call("vol_min", {h, db, V}, 1);
+    if (out.empty()) throw rt::Error("vol_min gave no value.");
+    return out.front().number();
+}
+
+// Draws an accepted chamber and writes the print file.
+void finish(const Chamber& c, const std::string& pf, PlotSettings settings) {
+    draw_chamber(c, settings);
+    drawnow();
+    if (!pf.empty()) print_fig(pf, c.outline.x, c.outline.y);
+}
+
+}  // namespace
+
+void calc_kk() {
+    KkInput in;
+    in.dia = field("Diameter");
+    in.r1 = field("PistonRadius");
+    in.a1 = field("PistonAngle");
+    in.hd = field("DomeHeight");
+    in.sq = field("SquishClearance");
+    in.r2 = field("SquishRadius");
+    in.a2 = field("SquishAngle");
+    in.are = field("SquishArea");
+    in.v = field("HeadVolume");
+    const std::string pf = field_text("PrintFile");
+    std::optional<Chamber> c;
+    try {
+        c = chamber_kk(in, vol_min_by_name);
+    } catch (const rt::Error& e) {
+        error_dialog(e.what());
+        return;
+    }
+    finish(*c, pf, PlotSettings::Kk);
+}
+
+void calc_dd() {
+    DdInput in;
+    in.dl = field("LowerDiameter");
+    in.du = field("UpperDiameter");
+    in.a1 = field("PistonAngle");
+    in.hd = field("DomeHeight");
+    in.sq = field("SquishClearance");
+    in.dh = field("HeadDiameter");
+    in.a2 = field("SquishAngle");
+    in.are = field("SquishArea");
+    in.v = field("HeadVolume");
+    const std::string pf = field_text("PrintFile");
+    std::optional<Chamber> c;
+    try {
+        const double dl = required(in.dl, "Lower Diameter");
+        const double du = required(in.du, "Upper Diameter");
+        // The completed crown value goes back into its field at once, and stays there even
+        // when the chamber is refused afterwards.
+        const ConicalCrown crown = conical_crown(dl, du, in.a1, in.hd);
+        if (crown.written == ConicalCrown::Written::DomeHeight)
+            set_field("DomeHeight", crown.hd);
+        else
+            set_field("PistonAngle", crown.a1);
+        c = chamber_dd(in, crown, vol_min_by_name);
+    } catch (const rt::Error& e) {
+        error_dialog(e.what());
+        return;
+    }
+    finish(*c, pf, PlotSettings::Dd);
+}
+
+void calc_dk() {
+    DkInput in;
+    in.dia = field("Diameter");
+    in.r1 = field("PistonRadius");
+    in.a1 = field("PistonAngle");
+    in.hd = field("DomeHeight");
+    in.sq = field("SquishClearance");
+    in.dh = field("HeadDiameter");
+    in.a2 = field("SquishAngle");
+    in.are = field("SquishArea");
+    in.v = field("HeadVolume");
+    const std::string pf = field_text("PrintFile");
+    std::optional<Chamber> c;
+    try {
+        c = chamber_dk(in, vol_min_by_name);
+    } catch (const rt::Error& e) {
+        error_dialog(e.what());
+        return;
+    }
+    finish(*c, pf, PlotSettings::None);
+}
+
+}  // namespace head

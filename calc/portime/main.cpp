@@ -1,0 +1,7 @@
+// `portime`: the exhaust port time-area calculator.
+#include "calc/portime/operations.hpp"
+#include "runtime/ui/event_loop.hpp"
+
+int main(int argc, char** argv) {
+    return rt::ui::run(portime::operation_table(), argc, argv);
+}

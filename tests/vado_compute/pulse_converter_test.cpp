@@ -1,0 +1,232 @@
+// The pulse converter: edges, interval cleaning, speed limits, spike removal and its progress
+// window.
+#include "vado/compute/pulse_converter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/error.hpp"
+#include "synthetic.hpp"
+
+namespace {
+
+using vado::Channels;
+using vado::dig2v;
+using vado_test::pulses;
+
+constexpr double kFs = 44100;
+const vado::PulseTexts kTexts{"Pleas wait.", "Calculating Graph"};
+
+// Pulse starts every `every` samples from `first` on.
+std::vector<std::size_t> every(std::size_t first, std::size_t step, std::size_t count) {
+    std::vector<std::size_t> s;
+    for (std::size_t j = 0; j < count; ++j) s.push_back(first + j * step);
+    return s;
+}
+
+bool has_time(const vado::SpeedTrack& track, double t) {
+    return std::any_of(track.t.begin(), track.t.end(),
+                       [&](double x) { return std::abs(x - t) < 1e-9; });
+}
+
+// Single-sample spikes every 0.1 s: the rising and falling step merge into one edge, and every
+// interval is 1.325 m / 0.1 s at the time of its later edge.
+TEST(PulseConverter, SpikesEveryTenthOfASecondGiveTheirSpeed) {
+    const auto starts = every(1000, 4410, 30);
+    const auto track = dig2v({pulses(140000, starts)}, kFs, 1.325, 1, kTexts);
+    ASSERT_EQ(track.v.size(), starts.size() - 1);
+    for (std::size_t j = 0; j < track.v.size(); ++j) {
+        EXPECT_NEAR(track.v[j], 13.25, 1e-9);
+        EXPECT_NEAR(track.t[j], double(starts[j + 1]) / kFs, 1e-12);
+    }
+}
+
+// A pulse several samples wide gives one edge at each flank; rising and falling over three
+// samples, each flank still gives one edge, the last step of the flank. The short interval
+// across the pulse is far above the road-speed limit and dropped.
+TEST(PulseConverter, WidePulsesKeepTheIntervalsBetweenPulses) {
+    const std::size_t width = 40, period = 4410;
+    for (std::size_t ramp : {1u, 3u}) {
+        SCOPED_TRACE(ramp);
+        const auto starts = every(1000, period, 25);
+        const auto track = dig2v({pulses(120000, starts, width, ramp)}, kFs, 1.325, 1, kTexts);
+        // From the last step of one falling flank to the last step of the next rising flank.
+        const double rise = double(ramp) - 2, fall = double(ramp + width) - 2 + double(ramp) - 1;
+        const double interval = double(period) + rise - fall;
+        ASSERT_EQ(track.v.size(), starts.size() - 1);
+        for (std::size_t j = 0; j < track.v.size(); ++j) {
+            EXPECT_NEAR(track.v[j], 1.325 * kFs / interval, 1e-9);
+            EXPECT_NEAR(track.t[j], (double(starts[j + 1]) + rise) / kFs, 1e-12);
+        }
+    }
+}
+
+// An extra trigger shortly after a regular pulse makes one short interval; the edge that
+// begins it (the regular one) is dropped, the one upward speed after it goes too, and the
+// slower interval across the dropped edge stays.
+TEST(PulseConverter, DropsTheEdgeBeforeADoubleTrigger) {
+    auto starts = every(1000, 4410, 31);
+    const std::size_t regular = starts[15], extra = regular + 441;
+    starts.push_back(extra);
+    std::sort(starts.begin(), starts.end());
+    const auto track = dig2v({pulses(140000, starts)}, kFs, 1.325, 1, kTexts);
+
+    EXPECT_FALSE(has_time(track, double(regular) / kFs));
+    ASSERT_TRUE(has_time(track, double(extra) / kFs));
+    const auto at = std::find_if(track.t.begin(), track.t.end(), [&](double t) {
+        return std::abs(t - double(extra) / kFs) < 1e-9;
+    });
+    EXPECT_NEAR(track.v[std::size_t(at - track.t.begin())], 1.325 * kFs / (4410 + 441), 1e-9);
+    for (double v : track.v) EXPECT_LE(v, 13.25 + 1e-9);
+    EXPECT_GE(track.v.size(), 20u);
+}
+
+// A stereo pair is averaged before the edges are searched, and the edge threshold applies to
+// the averaged steps: blips that would be edges on their own channel are below it in the mean.
+TEST(PulseConverter, AveragesAStereoPairBeforeSearchingEdges) {
+    const std::size_t n = 140000;
+    const auto regular = every(1000, 4410, 30), between = every(3205, 4410, 29);
+    auto blips = pulses(n, between, 1, 1, 0.6, 0);
+    const auto right_only = pulses(n, regular, 1, 1, 1, 0);
+    for (std::size_t k = 0; k < n; ++k) blips[k] += right_only[k];
+    const Channels pair{pulses(n, regular), blips};
+
+    for (double v : dig2v(pair, kFs, 1.325, 1, kTexts).v) EXPECT_NEAR(v, 13.25, 1e-9);
+    for (double v : dig2v({blips}, kFs, 1.325, 1, kTexts).v) EXPECT_NEAR(v, 26.5, 0.01);
+    // Two sensors half a period apart on the two channels: twice the pulses in the mean.
+    const Channels shifted{pulses(n, regular), pulses(n, between)};
+    for (double v : dig2v(shifted, kFs, 1.325, 1, kTexts).v)
+        EXPECT_NEAR(v, 1.325 * kFs / 2205, 0.01 * 1.325 * kFs / 2205);
+}
+
+struct LimitCase {
+    const char* name;
+    double u, W;
+    double fast_rpm;  // pulses per minute of the fast half of the train
+    bool kept;
+};
+
+class SpeedLimit : public testing::TestWithParam<LimitCase> {};
+
+// The ignition (u = W = 1, revolutions per second) is kept up to 30000 1/min; wheel sensors
+// keep road speeds up to 300 km/h. A train that starts slow and ends at the fast rate shows
+// whether the fast speeds survive.
+TEST_P(SpeedLimit, KeepsOrDropsTheFastEnd) {
+    const auto& c = GetParam();
+    const std::size_t slow = 1764, fast = std::size_t(std::lround(kFs * 60 / c.fast_rpm));
+    auto starts = every(500, slow, 20);
+    for (std::size_t j = 1; j <= 40; ++j) starts.push_back(starts[19] + j * fast);
+    const auto track = dig2v({pulses(starts.back() + 1000, starts)}, kFs, c.u, c.W, kTexts);
+    const double top = *std::max_element(track.v.begin(), track.v.end());
+    const double fast_v = c.u / (double(fast) / kFs) / c.W,
+                 slow_v = c.u / (double(slow) / kFs) / c.W;
+    EXPECT_NEAR(top, c.kept ? fast_v : slow_v, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, SpeedLimit,
+    testing::Values(LimitCase{"ignition_9000", 1, 1, 9000, true},
+                    LimitCase{"ignition_6000", 1, 1, 6000, true},
+                    LimitCase{"ignition_29400", 1, 1, 29400, true},
+                    LimitCase{"ignition_31500", 1, 1, 31500, false},
+                    LimitCase{"wheel_280_kmh", 1.325, 1, 60 * 280 / 3.6 / 1.325, true},
+                    LimitCase{"wheel_320_kmh", 1.325, 1, 60 * 320 / 3.6 / 1.325, false},
+                    LimitCase{"one_metre_two_pulses", 1, 2, 60 * 2 * 90, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An ignition pickup at a steady 9000 1/min: 150 revolutions per second throughout.
+TEST(PulseConverter, KeepsAnIgnitionAtNineThousand) {
+    const auto starts = every(300, 294, 200);
+    const auto track = dig2v({pulses(60000, starts)}, kFs, 1, 1, kTexts);
+    ASSERT_EQ(track.v.size(), starts.size() - 1);
+    for (double v : track.v) EXPECT_NEAR(v * 60, 9000, 1e-6);
+}
+
+// An upward spike in the speeds of an accelerating run is removed; the downward one beside it
+// stays.
+TEST(PulseConverter, RemovesUpwardSpikesOnly) {
+    std::vector<std::size_t> starts{1000};
+    for (std::size_t j = 0; j < 40; ++j) starts.push_back(starts.back() + 6000 - 75 * j);
+    const std::size_t longer = starts[21] - starts[20] + 300;
+    starts[20] -= 300;
+    const auto track = dig2v({pulses(starts.back() + 1000, starts)}, kFs, 1.325, 1, kTexts);
+    EXPECT_FALSE(has_time(track, double(starts[20]) / kFs));
+    const auto at = std::find_if(track.t.begin(), track.t.end(), [&](double t) {
+        return std::abs(t - double(starts[21]) / kFs) < 1e-9;
+    });
+    ASSERT_NE(at, track.t.end());
+    EXPECT_NEAR(track.v[std::size_t(at - track.t.begin())], 1.325 * kFs / double(longer), 1e-9);
+}
+
+// Records what the converter does with its progress window.
+struct ProgressLog {
+    std::string name, message;
+    std::vector<double> fractions;
+    int opened = 0, closed = 0;
+};
+
+class LoggedProgress : public vado::Progress {
+  public:
+    explicit LoggedProgress(ProgressLog& log) : log_(log) {}
+    void update(double fraction) override { log_.fractions.push_back(fraction); }
+    void close() override { ++log_.closed; }
+
+  private:
+    ProgressLog& log_;
+};
+
+vado::OpenProgress opener(ProgressLog& log) {
+    return [&log](double fraction, const std::string& message, const std::string& name) {
+        ++log.opened;
+        log.fractions.push_back(fraction);
+        log.message = message;
+        log.name = name;
+        return std::make_unique<LoggedProgress>(log);
+    };
+}
+
+TEST(PulseConverter, ShowsItsProgressAndClosesTheWindow) {
+    ProgressLog log;
+    dig2v({pulses(140000, every(1000, 4410, 30))}, kFs, 1.325, 1, kTexts, opener(log));
+    EXPECT_EQ(log.opened, 1);
+    EXPECT_EQ(log.closed, 1);
+    EXPECT_EQ(log.name, "Calculating Graph");
+    EXPECT_EQ(log.message, "Pleas wait.");
+    EXPECT_EQ(log.fractions, (std::vector<double>{0, 0.45, 0.48, 0.73, 0.99}));
+}
+
+// Nine speeds are too few for the spike filter: the conversion fails with the filter's text
+// and the progress window is closed all the same.
+TEST(PulseConverter, FailsOnNineSpeedsAndClosesTheWindow) {
+    for (std::size_t count : {0u, 2u, 10u}) {
+        SCOPED_TRACE(count);
+        ProgressLog log;
+        try {
+            dig2v({pulses(60000, every(1000, 4410, count), 1, 1, 1, 0)}, kFs, 1.325, 1, kTexts,
+                  opener(log));
+            ADD_FAILURE() << "no error";
+        } catch (const rt::Error& e) {
+            EXPECT_STREQ(e.what(), "Data must have length more than 3 times filter order.");
+        }
+        EXPECT_EQ(log.closed, 1);
+        EXPECT_EQ(log.fractions, (std::vector<double>{0, 0.45, 0.48, 0.73}));
+    }
+    // Ten speeds are enough.
+    EXPECT_EQ(
+        dig2v({pulses(60000, every(1000, 4410, 11), 1, 1, 1, 0)}, kFs, 1.325, 1, kTexts).v.size(),
+        10u);
+}
+
+TEST(PulseConverter, ClosesTheWindowOnABadRecording) {
+    ProgressLog log;
+    const Channels uneven{std::vector<double>(100), std::vector<double>(99)};
+    EXPECT_THROW(dig2v(uneven, kFs, 1.325, 1, kTexts, opener(log)), rt::Error);
+    EXPECT_EQ(log.opened, 1);
+    EXPECT_EQ(log.closed, 1);
+}
+
+}  // namespace

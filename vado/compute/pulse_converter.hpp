@@ -1,0 +1,35 @@
+#pragma once
+// dig2v: a speed from a pulse channel (wheel sensors, ignition pickup) by the intervals
+// between its pulse edges.
+#include <string>
+
+#include "vado/compute/channels.hpp"
+#include "vado/compute/progress.hpp"
+
+namespace vado {
+
+// The texts of the progress window, from the text table.
+struct PulseTexts {
+    std::string wait;      // message
+    std::string wb_sdiag;  // window name
+};
+
+// Highest plausible road speed in m/s (300 km/h).
+inline constexpr double kRoadSpeedLimit = 83.33333333333333;
+// Highest plausible engine speed in revolutions per second (30000 1/min), used for the
+// ignition channel, which is converted with u = 1 and W = 1.
+inline constexpr double kEngineSpeedLimit = 500;
+
+// Finds the pulse edges of y (channels averaged) sampled at fs Hz and returns, for every
+// interval between two edges, the time of its later edge in s and u / interval / W. Speeds
+// above the limit (kEngineSpeedLimit when u and W are both 1, else kRoadSpeedLimit) and upward
+// spikes are dropped.
+//
+// While it works it shows a progress window opened by open_progress (may be empty), which it
+// closes at the end and also when an error passes through. Throws rt::Error when nine or fewer
+// speeds are left for the spike filter, or the recording has no channels or channels of
+// different lengths.
+SpeedTrack dig2v(const Channels& y, double fs, double u, double W, const PulseTexts& st,
+                 const OpenProgress& open_progress = {});
+
+}  // namespace vado
