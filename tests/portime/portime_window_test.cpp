@@ -333,6 +333,20 @@ TEST_F(PortimeWindow, UnusableFieldsAreNamedInAnErrorDialog) {
     }
 }
 
+// A port 22 mm high with corner radii of 8 and 15 mm: the corners overlap, and the port is
+// still drawn and computed.
+TEST_F(PortimeWindow, ShortPortWithOverlappingCornersCalculates) {
+    type("ExhaustCloseing", "55");
+    click("CALCULATE");
+    EXPECT_TRUE(dialogs_.requests(rt::ui::DialogKind::Error).empty());
+    ASSERT_NE(find("PlotFig"), 0);
+    EXPECT_TRUE(has_text("Closeing Exhaust  : 55.00mm"));
+    const auto block = result_block();
+    ASSERT_EQ(block.size(), 12u);
+    for (const auto& s : block) EXPECT_EQ(s.find("NaN"), std::string::npos) << s;
+    EXPECT_TRUE(fs::exists(dir_ / "portime.ps"));
+}
+
 TEST_F(PortimeWindow, PrintFileFollowsItsSuffix) {
     // A ".dxf" name is PostScript in this calculator; upper-case suffixes match nothing.
     const struct {
