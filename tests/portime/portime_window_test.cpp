@@ -134,6 +134,14 @@ TEST_F(PortimeWindow, StartsWithTheDefaultsAndThePicture) {
     const Handle ax = gfx::get(images[0], "Parent").number();
     EXPECT_EQ(gfx::get(ax, "Position").numbers(), (std::vector<double>{0.47, 0.1, 0.52, 0.85}));
     EXPECT_TRUE(gfx::get(ax, "XTick").is_empty());
+    // At the window's first size the sketch shows pixel for pixel, so its small labels stay
+    // sharp.
+    const QWidget* client = rt::ui::realizer().client(figs[0]);
+    ASSERT_NE(client, nullptr);
+    const auto box = rt::render::plot_box(ax, client->width(), client->height());
+    const gfx::Picture sketch = rt::ui::imread("auslassmassen.bmp");
+    EXPECT_NEAR(box[2], sketch.width, 1);
+    EXPECT_NEAR(box[3], sketch.height, 1);
     // The picture fills the right of the window (kept beside the test program for a look).
     const gfx::Picture shot = rt::ui::getframe(figs[0]);
     rt::ui::imwrite(shot, (old_ / "input_window.png").string(), "png");
