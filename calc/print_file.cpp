@@ -1,5 +1,7 @@
 #include "calc/print_file.hpp"
 
+#include "runtime/ui/output.hpp"
+
 namespace calc {
 
 std::vector<FileFilter> print_file_filters(bool with_dxf) {
@@ -17,35 +19,10 @@ std::string print_suffix(std::string_view name) {
     return std::string(name.substr(dot));
 }
 
-PrintFormat print_format(std::string_view name, bool dxf) {
-    const std::string s = print_suffix(name);
-    if (s == ".jpg" || s == ".jpeg") return PrintFormat::Jpeg;
-    if (s == ".png") return PrintFormat::Png;
-    if (s == ".bmp") return PrintFormat::Bmp;
-    if (s == ".tif" || s == ".tiff") return PrintFormat::Tiff;
-    if (dxf && s == ".dxf") return PrintFormat::Dxf;
-    if (s == ".pdf") return PrintFormat::Pdf;
-    return PrintFormat::ColourPostScript;
-}
-
-std::string print_device(PrintFormat format) {
-    switch (format) {
-        case PrintFormat::Jpeg:
-            return "-djpeg";
-        case PrintFormat::Png:
-            return "-dpng";
-        case PrintFormat::Bmp:
-            return "-dbmp";
-        case PrintFormat::Tiff:
-            return "-dtiff";
-        case PrintFormat::Dxf:
-            return "";
-        case PrintFormat::Pdf:
-            return "-dpdf";
-        case PrintFormat::ColourPostScript:
-            return "-dpsc";
-    }
-    return "-dpsc";
+std::string print_device(std::string_view name, bool dxf) {
+    if (dxf && print_suffix(name) == ".dxf") return {};
+    // The same table as the windows' own print: one place decides what a suffix means.
+    return rt::ui::device_for_file(std::string(name));
 }
 
 }  // namespace calc

@@ -34,15 +34,11 @@ std::vector<FileFilter> print_file_filters(bool with_dxf);
 // ".bmp" for a name without any ".".
 std::string print_suffix(std::string_view name);
 
-enum class PrintFormat { Jpeg, Png, Bmp, Tiff, Dxf, Pdf, ColourPostScript };
-
-// The format a print file is written in, by the exact, case-sensitive suffix: ".jpg"/".jpeg",
-// ".png", ".bmp" (or no "."), ".tif"/".tiff", ".dxf" (only when `dxf` is true), ".pdf";
-// anything else is colour PostScript.
-PrintFormat print_format(std::string_view name, bool dxf);
-// The print device of a format ("-djpeg", "-dpng", "-dbmp", "-dtiff", "-dpdf", "-dpsc");
-// empty for DXF, which is not a print of the window.
-std::string print_device(PrintFormat format);
+// The print device a file name asks for by its exact, case-sensitive suffix: "-djpeg"
+// (".jpg"/".jpeg"), "-dpng", "-dbmp" (".bmp" or no "."), "-dtiff" (".tif"/".tiff"), "-dpdf",
+// and "-dpsc" (colour PostScript) for anything else; empty for ".dxf" when `dxf` is true,
+// which is not a print of the window.
+std::string print_device(std::string_view name, bool dxf);
 
 // The "..." button: reads the `PrintFile` field, opens the save dialog titled
 // "Print File Name" with these filter rows in the folder of the field's file when that folder

@@ -34,11 +34,11 @@ void print_fig(const std::string& pf, const PrintOptions& options) {
     rt::gfx::set(fig, {{"PaperType", "a4"},
                        {"PaperOrientation", "landscape"},
                        {"PaperPosition", {0.25, 0.25, 11.1, 7.7}}});
-    const PrintFormat format = print_format(pf, bool(options.write_dxf));
-    if (format == PrintFormat::Dxf)
+    const std::string device = print_device(pf, bool(options.write_dxf));
+    if (device.empty())
         options.write_dxf(pf);
     else
-        rt::ui::print(fig, pf, print_device(format));
+        rt::ui::print(fig, pf, device);
     rt::gfx::set(fig, {{"Renderer", "zbuffer"}});
     rt::gfx::set(fig, {{"Renderer", "painters"}});
     if (options.drawnow) rt::ui::drawnow();

@@ -20,7 +20,7 @@ namespace gfx = rt::gfx;
 using gfx::Handle;
 using gfx::Value;
 
-constexpr int kWidth = 326, kHeight = 400;  // the shape of the picture's place in the window
+constexpr int kWidth = 291, kHeight = 357;  // the picture's place in the window at its first size
 
 Handle g_ax = 0;
 

@@ -177,9 +177,11 @@ std::optional<std::string> check_geometry(const PortInput& in) {
             return "'" + std::string(label) + "' must not be negative.";
 
     const PortOutline p = port_outline(in);
-    // The two corner arcs must meet the side in order and leave a roof and a floor of their own.
-    if (!(p.yr1 >= p.yr2) || !(p.c1x >= 0) || !(p.c2x >= 0))
-        return std::string("The radii are too large for the port.");
+    // The half widths of the roof (c1x) and the floor (c2x) are the smallest of the outline;
+    // below zero the two halves would cross. Corner arcs that overlap on a short port are
+    // sound: the lower one shapes the port where both reach, as the width rules have it.
+    if (!(p.x3 >= 0)) return std::string("The port's sides meet above its bottom edge.");
+    if (!(p.c1x >= 0) || !(p.c2x >= 0)) return std::string("The radii are too large for the port.");
     if (!(p.x1 <= in.bore / 2)) return std::string("The port must not be wider than the bore.");
     return std::nullopt;
 }

@@ -61,8 +61,10 @@ PortOutline port_outline(const PortInput& in);
 TimeArea compute_time_area(const PortInput& in);
 
 // The input that the computation cannot take: a rod not longer than half the stroke, port
-// edges outside the stroke, radii larger than the port, a port wider than the bore, and so
-// on. Returns the message for the user's error dialog, or nothing when the input is sound.
+// edges outside the stroke, sides that meet above the bottom edge, corner radii wider than
+// the roof or the floor can hold, a port wider than the bore, and so on (corners that overlap
+// on a short port are sound). Returns the message for the user's error dialog, or nothing
+// when the input is sound.
 // Call it after the width check of compute_time_area's own has passed.
 std::optional<std::string> check_geometry(const PortInput& in);
 // Whether every result shown or drawn is a real number.

@@ -134,6 +134,14 @@ TEST_F(PortimeWindow, StartsWithTheDefaultsAndThePicture) {
     const Handle ax = gfx::get(images[0], "Parent").number();
     EXPECT_EQ(gfx::get(ax, "Position").numbers(), (std::vector<double>{0.47, 0.1, 0.52, 0.85}));
     EXPECT_TRUE(gfx::get(ax, "XTick").is_empty());
+    // At the window's first size the sketch shows pixel for pixel, so its small labels stay
+    // sharp.
+    const QWidget* client = rt::ui::realizer().client(figs[0]);
+    ASSERT_NE(client, nullptr);
+    const auto box = rt::render::plot_box(ax, client->width(), client->height());
+    const gfx::Picture sketch = rt::ui::imread("auslassmassen.bmp");
+    EXPECT_NEAR(box[2], sketch.width, 1);
+    EXPECT_NEAR(box[3], sketch.height, 1);
     // The picture fills the right of the window (kept beside the test program for a look).
     const gfx::Picture shot = rt::ui::getframe(figs[0]);
     rt::ui::imwrite(shot, (old_ / "input_window.png").string(), "png");
@@ -331,6 +339,20 @@ TEST_F(PortimeWindow, UnusableFieldsAreNamedInAnErrorDialog) {
         EXPECT_FALSE(fs::exists(dir_ / "portime.ps"));
         type(c.tag, before);
     }
+}
+
+// A port 22 mm high with corner radii of 8 and 15 mm: the corners overlap, and the port is
+// still drawn and computed.
+TEST_F(PortimeWindow, ShortPortWithOverlappingCornersCalculates) {
+    type("ExhaustCloseing", "55");
+    click("CALCULATE");
+    EXPECT_TRUE(dialogs_.requests(rt::ui::DialogKind::Error).empty());
+    ASSERT_NE(find("PlotFig"), 0);
+    EXPECT_TRUE(has_text("Closeing Exhaust  : 55.00mm"));
+    const auto block = result_block();
+    ASSERT_EQ(block.size(), 12u);
+    for (const auto& s : block) EXPECT_EQ(s.find("NaN"), std::string::npos) << s;
+    EXPECT_TRUE(fs::exists(dir_ / "portime.ps"));
 }
 
 TEST_F(PortimeWindow, PrintFileFollowsItsSuffix) {

@@ -8,43 +8,37 @@
 
 namespace {
 
-using calc::PrintFormat;
-
-TEST(PrintFile, SuffixChoosesTheFormatExactly) {
+TEST(PrintFile, SuffixChoosesTheDeviceExactly) {
     const struct {
         const char* name;
         const char* suffix;
-        PrintFormat with_dxf;  // head
-        PrintFormat without;   // portime
+        const char* head;     // with the DXF outline
+        const char* portime;  // without it
     } cases[] = {
-        {"head_print.bmp", ".bmp", PrintFormat::Bmp, PrintFormat::Bmp},
-        {"portime.ps", ".ps", PrintFormat::ColourPostScript, PrintFormat::ColourPostScript},
-        {"a.jpg", ".jpg", PrintFormat::Jpeg, PrintFormat::Jpeg},
-        {"a.jpeg", ".jpeg", PrintFormat::Jpeg, PrintFormat::Jpeg},
-        {"a.png", ".png", PrintFormat::Png, PrintFormat::Png},
-        {"a.tif", ".tif", PrintFormat::Tiff, PrintFormat::Tiff},
-        {"a.tiff", ".tiff", PrintFormat::Tiff, PrintFormat::Tiff},
-        {"a.pdf", ".pdf", PrintFormat::Pdf, PrintFormat::Pdf},
-        {"a.dxf", ".dxf", PrintFormat::Dxf, PrintFormat::ColourPostScript},
+        {"head_print.bmp", ".bmp", "-dbmp", "-dbmp"},
+        {"portime.ps", ".ps", "-dpsc", "-dpsc"},
+        {"a.jpg", ".jpg", "-djpeg", "-djpeg"},
+        {"a.jpeg", ".jpeg", "-djpeg", "-djpeg"},
+        {"a.png", ".png", "-dpng", "-dpng"},
+        {"a.tif", ".tif", "-dtiff", "-dtiff"},
+        {"a.tiff", ".tiff", "-dtiff", "-dtiff"},
+        {"a.pdf", ".pdf", "-dpdf", "-dpdf"},
+        {"a.dxf", ".dxf", "", "-dpsc"},
         // exact, case-sensitive comparison
-        {"plot.JPG", ".JPG", PrintFormat::ColourPostScript, PrintFormat::ColourPostScript},
-        {"plot.DXF", ".DXF", PrintFormat::ColourPostScript, PrintFormat::ColourPostScript},
+        {"plot.JPG", ".JPG", "-dpsc", "-dpsc"},
+        {"plot.DXF", ".DXF", "-dpsc", "-dpsc"},
         // no "." anywhere: a BMP picture under the name as typed
-        {"/work/plot", ".bmp", PrintFormat::Bmp, PrintFormat::Bmp},
+        {"/work/plot", ".bmp", "-dbmp", "-dbmp"},
         // a "." in a folder name counts
-        {"/data.old/plot", ".old/plot", PrintFormat::ColourPostScript,
-         PrintFormat::ColourPostScript},
-        {"plot.", ".", PrintFormat::ColourPostScript, PrintFormat::ColourPostScript},
+        {"/data.old/plot", ".old/plot", "-dpsc", "-dpsc"},
+        {"plot.", ".", "-dpsc", "-dpsc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(calc::print_suffix(c.name), c.suffix);
-        EXPECT_EQ(calc::print_format(c.name, true), c.with_dxf);
-        EXPECT_EQ(calc::print_format(c.name, false), c.without);
+        EXPECT_EQ(calc::print_device(c.name, true), c.head);
+        EXPECT_EQ(calc::print_device(c.name, false), c.portime);
     }
-    EXPECT_EQ(calc::print_device(PrintFormat::ColourPostScript), "-dpsc");
-    EXPECT_EQ(calc::print_device(PrintFormat::Bmp), "-dbmp");
-    EXPECT_EQ(calc::print_device(PrintFormat::Dxf), "");
 }
 
 TEST(PrintFile, FilterRowsInOrderWithDxfOnlyForTheHead) {

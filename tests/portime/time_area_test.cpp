@@ -100,11 +100,11 @@ TEST(TimeArea, InputOutsideTheGeometryIsNamed) {
          "'Exhaust Opening' must be smaller than 'Transfer Opening'."},
         {with([](PortInput& p) { p.radius_down = -1; }),
          "'Lower Radius (r2)' must not be negative."},
-        {with([](PortInput& p) { p.radius_up = 20; }), "The radii are too large for the port."},
+        // a corner wider than the roof or the floor
+        {with([](PortInput& p) { p.radius_up = 25; }), "The radii are too large for the port."},
         {with([](PortInput& p) { p.radius_down = 40; }), "The radii are too large for the port."},
-        // the corners overlap on a shorter port
-        {with([](PortInput& p) { p.exhaust_closing = 55; }),
-         "The radii are too large for the port."},
+        {with([](PortInput& p) { p.width_transfer = 10, p.radius_down = 0; }),
+         "The port's sides meet above its bottom edge."},
         {with([](PortInput& p) { p.width_top = 70, p.width_transfer = 65; }),
          "The port must not be wider than the bore."},
     };
@@ -115,12 +115,21 @@ TEST(TimeArea, InputOutsideTheGeometryIsNamed) {
         EXPECT_EQ(*m, c.message);
     }
     // Sound ports pass and give real results: a port down to bottom dead centre and one that
-    // closes above it; a port with square corners.
+    // closes above it; a port with square corners; corners that overlap on a shorter port (22
+    // mm high with radii of 8 and 15), and upper corners so large that they overlap the lower
+    // ones far: the width rules still give every height a width inside the port.
     for (const auto& in :
          {PortInput{}, with([](PortInput& p) { p.exhaust_closing = 55, p.radius_down = 10; }),
-          with([](PortInput& p) { p.radius_up = p.radius_down = 0; })}) {
+          with([](PortInput& p) { p.radius_up = p.radius_down = 0; }),
+          with([](PortInput& p) { p.exhaust_closing = 55; }),
+          with([](PortInput& p) { p.radius_up = 20; })}) {
         EXPECT_EQ(portime::check_geometry(in).value_or(""), "");
-        EXPECT_FALSE(portime::check_results(portime::compute_time_area(in)));
+        const auto r = portime::compute_time_area(in);
+        EXPECT_FALSE(portime::check_results(r));
+        for (std::size_t i = 0; i < r.X.size(); ++i) {
+            ASSERT_TRUE(r.X[i] >= 0 && r.X[i] <= r.port.x1) << i;
+            ASSERT_TRUE(std::isfinite(r.xxx[i])) << i;
+        }
     }
 }
 
