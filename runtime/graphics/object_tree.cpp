@@ -659,7 +659,18 @@ std::array<double, 2> Tree::data_range(Handle axes, char axis) const {
     return {lo, hi};
 }
 
-std::array<double, 2> Tree::limits(Handle axes, char axis) const {
+namespace {
+
+char axis_letter(char axis) {
+    if (axis == 'x' || axis == 'X') return 'X';
+    if (axis == 'y' || axis == 'Y') return 'Y';
+    throw Error(std::string("Invalid axis '") + axis + "'.");
+}
+
+}  // namespace
+
+std::array<double, 2> Tree::own_limits(Handle axes, char axis) const {
+    axis = axis_letter(axis);
     const Object& a = object(axes);
     std::string lim = std::string(1, axis) + "Lim";
     if (a.props.at(lim + "Mode").text() == "manual") {
@@ -676,21 +687,67 @@ std::array<double, 2> Tree::limits(Handle axes, char axis) const {
     return {lo, hi};
 }
 
+std::array<double, 2> Tree::limits(Handle axes, char axis) const {
+    axis = axis_letter(axis);
+    const Object& a = object(axes);
+    if (a.props.at("DataAspectRatioMode").text() != "manual") return own_limits(axes, axis);
+    // the axes' box in the window, as the window draws it
+    auto px = pixel_position(axes);
+    const auto& dar = a.props.at("DataAspectRatio").numbers();
+    std::array<double, 2> aspect{dar.size() > 0 && dar[0] > 0 ? dar[0] : 1,
+                                 dar.size() > 1 && dar[1] > 0 ? dar[1] : 1};
+    auto fit = fit_equal_units(own_limits(axes, 'X'), own_limits(axes, 'Y'), {0, 0, px[2], px[3]},
+                               aspect, a.props.at("XLimMode").text() != "manual",
+                               a.props.at("YLimMode").text() != "manual");
+    return axis == 'X' ? fit.x : fit.y;
+}
+
 std::vector<double> Tree::ticks(Handle axes, char axis) const {
+    axis = axis_letter(axis);
     const Object& a = object(axes);
     std::string t = std::string(1, axis) + "Tick";
     if (a.props.at(t + "Mode").text() == "manual") return a.props.at(t).numbers();
     auto l = limits(axes, axis);
-    double step = nice_step(l[1] - l[0]);
+    return nice_ticks(l[0], l[1]);
+}
+
+std::vector<double> nice_ticks(double lo, double hi) {
     std::vector<double> out;
-    double first = std::ceil(l[0] / step - 1e-9);
-    for (double k = first;; k += 1) {
+    if (!(hi > lo) || !std::isfinite(hi - lo)) return out;
+    double step = nice_step(hi - lo);
+    for (double k = std::ceil(lo / step - 1e-9);; k += 1) {
         double v = k * step;
-        if (v > l[1] + step * 1e-9) break;
+        if (v > hi + step * 1e-9) break;
         out.push_back(std::fabs(v) < step * 1e-12 ? 0.0 : v);
         if (out.size() > 1000) break;
     }
     return out;
+}
+
+EqualUnits fit_equal_units(std::array<double, 2> x, std::array<double, 2> y,
+                           const std::array<double, 4>& box, std::array<double, 2> aspect,
+                           bool x_auto, bool y_auto) {
+    EqualUnits f{x, y, box};
+    double w = box[2], h = box[3];
+    if (!(w > 0) || !(h > 0) || !(x[1] > x[0]) || !(y[1] > y[0])) return f;
+    // data units per box unit along each axis, in aspect-ratio units
+    double sx = (x[1] - x[0]) / aspect[0] / w, sy = (y[1] - y[0]) / aspect[1] / h;
+    if (sx > sy && y_auto) {
+        double mid = (y[0] + y[1]) / 2, half = sx * aspect[1] * h / 2;
+        f.y = {mid - half, mid + half};
+    } else if (sy > sx && x_auto) {
+        double mid = (x[0] + x[1]) / 2, half = sy * aspect[0] * w / 2;
+        f.x = {mid - half, mid + half};
+    } else if (sx > sy) {
+        double nh = h * sy / sx;
+        f.box[1] += (h - nh) / 2;
+        f.box[3] = nh;
+    } else if (sy > sx) {
+        double nw = w * sx / sy;
+        f.box[0] += (w - nw) / 2;
+        f.box[2] = nw;
+    }
+    return f;
 }
 
 // ---- the one tree and the operations on it ----

@@ -97,8 +97,13 @@ class Tree {
     std::array<double, 2> paper_size_inches(Handle fig) const;
     std::array<double, 4> paper_position_inches(Handle fig) const;
 
-    // Axis limits as drawn: the manual limits, or the automatic ones from the data.
+    // Axis limits as drawn in the window: the manual limits, or the automatic ones from the
+    // data, with an automatic axis widened for equal units (DataAspectRatioMode "manual") in
+    // the axes' box. `axis` is 'X' or 'Y' (either case); anything else throws rt::Error.
     std::array<double, 2> limits(Handle axes, char axis) const;
+    // The same before the equal-units widening: what a drawing of another shape (a page)
+    // starts from.
+    std::array<double, 2> own_limits(Handle axes, char axis) const;
     std::vector<double> ticks(Handle axes, char axis) const;
 
   private:
@@ -148,6 +153,20 @@ bool is_held(Handle ax);
 Handle title(Handle ax, const std::string& text, const Props& props = {});
 Handle xlabel(Handle ax, const std::string& text, const Props& props = {});
 Handle ylabel(Handle ax, const std::string& text, const Props& props = {});
+
+// Ticks at 1, 2 or 5 times a power of ten, at most about ten intervals, from lo to hi.
+std::vector<double> nice_ticks(double lo, double hi);
+
+// Equal data units on both axes in a box of w x h (any unit): an automatic axis widens about
+// its middle so that the box keeps its size; with both axes fixed the limits stay and the box
+// shrinks about its centre instead. `aspect` is the DataAspectRatio's x and y.
+struct EqualUnits {
+    std::array<double, 2> x, y;  // limits
+    std::array<double, 4> box;   // left, top, width, height, inside the box given
+};
+EqualUnits fit_equal_units(std::array<double, 2> x, std::array<double, 2> y,
+                           const std::array<double, 4>& box, std::array<double, 2> aspect,
+                           bool x_auto, bool y_auto);
 
 // Colour from a colour value: [r g b] or a colour letter/name ("k", "white").
 std::optional<std::array<double, 3>> color_from(const Value& v);

@@ -65,8 +65,8 @@ AxesFrame make_frame(gfx::Handle ax, double width, double height) {
     f.y0 = box[1];
     f.w = box[2];
     f.h = box[3];
-    auto xl = t.limits(ax, 'X');
-    auto yl = t.limits(ax, 'Y');
+    auto xl = t.own_limits(ax, 'X');
+    auto yl = t.own_limits(ax, 'Y');
     f.xlo = xl[0];
     f.xhi = xl[1];
     f.ylo = yl[0];
@@ -75,33 +75,22 @@ AxesFrame make_frame(gfx::Handle ax, double width, double height) {
     if (!(f.yhi > f.ylo)) f.yhi = f.ylo + 1;
     f.xrev = text_prop(o, "XDir") == "reverse";
     f.yrev = text_prop(o, "YDir") == "reverse";
-    if (text_prop(o, "DataAspectRatioMode") == "manual" && f.w > 0 && f.h > 0) {
+    if (text_prop(o, "DataAspectRatioMode") == "manual") {
+        // the tree's rule for the window, applied to this drawing's box (a page may differ)
         const auto& dar = prop(o, "DataAspectRatio").numbers();
-        double ax_ = dar.size() > 0 && dar[0] > 0 ? dar[0] : 1;
-        double ay_ = dar.size() > 1 && dar[1] > 0 ? dar[1] : 1;
-        // data units per device unit along each axis, in aspect-ratio units
-        double sx = (f.xhi - f.xlo) / ax_ / f.w, sy = (f.yhi - f.ylo) / ay_ / f.h;
-        bool x_auto = text_prop(o, "XLimMode") != "manual";
-        bool y_auto = text_prop(o, "YLimMode") != "manual";
-        if (sx > sy && y_auto) {
-            // automatic limits widen about their middle, so the box keeps its place
-            double mid = (f.ylo + f.yhi) / 2, half = sx * ay_ * f.h / 2;
-            f.ylo = mid - half;
-            f.yhi = mid + half;
-        } else if (sy > sx && x_auto) {
-            double mid = (f.xlo + f.xhi) / 2, half = sy * ax_ * f.w / 2;
-            f.xlo = mid - half;
-            f.xhi = mid + half;
-        } else if (sx > sy) {
-            // both limits fixed: the box shrinks to keep equal units
-            double nh = f.h * sy / sx;
-            f.y0 += (f.h - nh) / 2;
-            f.h = nh;
-        } else if (sy > sx) {
-            double nw = f.w * sx / sy;
-            f.x0 += (f.w - nw) / 2;
-            f.w = nw;
-        }
+        std::array<double, 2> aspect{dar.size() > 0 && dar[0] > 0 ? dar[0] : 1,
+                                     dar.size() > 1 && dar[1] > 0 ? dar[1] : 1};
+        auto fit = gfx::fit_equal_units({f.xlo, f.xhi}, {f.ylo, f.yhi}, box, aspect,
+                                        text_prop(o, "XLimMode") != "manual",
+                                        text_prop(o, "YLimMode") != "manual");
+        f.xlo = fit.x[0];
+        f.xhi = fit.x[1];
+        f.ylo = fit.y[0];
+        f.yhi = fit.y[1];
+        f.x0 = fit.box[0];
+        f.y0 = fit.box[1];
+        f.w = fit.box[2];
+        f.h = fit.box[3];
     }
     return f;
 }

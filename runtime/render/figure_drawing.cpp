@@ -30,35 +30,15 @@ std::vector<std::string> split_bars(const std::string& s) {
     return out;
 }
 
-// Ticks at 1, 2 or 5 times a power of ten, at most ten intervals: the tree's rule, for limits
-// that only the drawing knows (automatic limits widened for equal units).
-std::vector<double> nice_ticks(double lo, double hi) {
-    std::vector<double> out;
-    double range = hi - lo;
-    if (!(range > 0) || !std::isfinite(range)) return out;
-    double mag = std::pow(10.0, std::floor(std::log10(range / 10)));
-    double step = 10 * mag;
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (range / (m * mag) <= 10 + 1e-9) {
-            step = m * mag;
-            break;
-        }
-    for (double k = std::ceil(lo / step - 1e-9); out.size() < 100; k += 1) {
-        double v = k * step;
-        if (v > hi + step * 1e-9) break;
-        out.push_back(std::fabs(v) < step * 1e-12 ? 0.0 : v);
-    }
-    return out;
-}
-
 AxisTicks axis_ticks(const gfx::Object& ax, char axis, double lo, double hi) {
     AxisTicks t;
     double tol = (hi - lo) * 1e-9;
     std::string name(1, axis);
+    // limits widened for equal units on a page differ from the window's
     auto own = gfx::tree().limits(ax.handle, axis);
     bool widened = text_prop(ax, (name + "TickMode").c_str()) != "manual" &&
                    (std::fabs(own[0] - lo) > tol || std::fabs(own[1] - hi) > tol);
-    for (double v : widened ? nice_ticks(lo, hi) : gfx::tree().ticks(ax.handle, axis))
+    for (double v : widened ? gfx::nice_ticks(lo, hi) : gfx::tree().ticks(ax.handle, axis))
         if (std::isfinite(v) && v >= lo - tol && v <= hi + tol) t.major.push_back(v);
 
     const gfx::Value& given = prop(ax, (name + "TickLabel").c_str());

@@ -3,12 +3,11 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <algorithm>
+#include <cmath>
 
 #include "runtime/error.hpp"
+#include "runtime/files/file_helpers.hpp"
 #include "runtime/render/render.hpp"
 
 namespace rt::render {
@@ -18,33 +17,6 @@ namespace {
 cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
-}
-
-// Replaces the file in one step: the bytes go to a temporary file beside it, which is then
-// renamed, so a failed write never leaves half a file where the old one was.
-void write_file_atomically(const std::string& file, const std::string& bytes) {
-    namespace fs = std::filesystem;
-    fs::path target(file);
-    fs::path dir = target.parent_path();
-    std::random_device rd;
-    fs::path tmp = dir / (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw Error("Cannot create output file '" + file + "'.");
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            throw Error("Cannot write output file '" + file + "'.");
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        throw Error("Cannot write output file '" + file + "'.");
-    }
 }
 
 }  // namespace
@@ -148,7 +120,7 @@ void write_vector(gfx::Handle fig, const std::string& file, const std::string& f
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS)
         throw Error(std::string("Cannot make the page: ") + cairo_status_to_string(status) + ".");
-    write_file_atomically(file, bytes);
+    rt::files::write_file_atomic(file, bytes);
 }
 
 }  // namespace rt::render

@@ -139,17 +139,21 @@ void apply_colors(Handle h, QWidget* w, bool fill) {
 }
 
 // A push button shows its colour as it is (the style's own gradient would lighten a colour
-// button's colour): flat face, thin border, a darker face while pressed.
-void apply_button_look(QPushButton* b, QColor bg, QColor fg) {
+// button's colour): flat face, thin border, a darker face while pressed; its text sits where
+// HorizontalAlignment puts it (the dyno's label buttons are right-aligned).
+void apply_button_look(QPushButton* b, QColor bg, QColor fg, Qt::Alignment align) {
     auto rgb = [](const QColor& c) {
         return QString("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
     };
-    b->setStyleSheet(
-        QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
-                " border-radius: 2px; padding: 1px 4px; }"
-                " QPushButton:pressed, QPushButton:checked { background-color: %4; }"
-                " QPushButton:disabled { color: %5; }")
-            .arg(rgb(bg), rgb(fg), rgb(bg.darker(170)), rgb(bg.darker(120)), rgb(bg.darker(150))));
+    const char* text_align = align & Qt::AlignLeft    ? "left"
+                             : align & Qt::AlignRight ? "right"
+                                                      : "center";
+    b->setStyleSheet(QString("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
+                             " border-radius: 2px; padding: 1px 4px; text-align: %6; }"
+                             " QPushButton:pressed, QPushButton:checked { background-color: %4; }"
+                             " QPushButton:disabled { color: %5; }")
+                         .arg(rgb(bg), rgb(fg), rgb(bg.darker(170)), rgb(bg.darker(120)),
+                              rgb(bg.darker(150)), QString::fromLatin1(text_align)));
 }
 
 void install_blocker(QWidget* w) {
@@ -252,7 +256,8 @@ void update_control(Handle h, QWidget* w) {
     QString str = QString::fromStdString(tree().get(h, "String").text());
     if (auto* b = qobject_cast<QPushButton*>(w)) {
         apply_button_look(b, b->palette().color(QPalette::Active, QPalette::Button),
-                          b->palette().color(QPalette::Active, QPalette::ButtonText));
+                          b->palette().color(QPalette::Active, QPalette::ButtonText),
+                          horizontal(h));
         auto rows = rows_of(h, false);
         b->setText(rows.isEmpty() ? QString() : rows.front());
         if (b->isCheckable()) {

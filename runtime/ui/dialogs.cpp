@@ -105,20 +105,20 @@ std::string ScriptedDialogs::question(const std::string& message, const std::str
     return a.kind == Answer::Button ? a.button : std::string();
 }
 
-void ScriptedDialogs::error(const std::string& message, const std::string& title) {
+void ScriptedDialogs::note(DialogKind kind, const std::string& message, const std::string& title) {
     DialogRequest r;
-    r.kind = DialogKind::Error;
+    r.kind = kind;
     r.message = message;
     r.title = title;
     requests_.push_back(r);
 }
 
+void ScriptedDialogs::error(const std::string& message, const std::string& title) {
+    note(DialogKind::Error, message, title);
+}
+
 void ScriptedDialogs::warning(const std::string& message, const std::string& title) {
-    DialogRequest r;
-    r.kind = DialogKind::Warning;
-    r.message = message;
-    r.title = title;
-    requests_.push_back(r);
+    note(DialogKind::Warning, message, title);
 }
 
 double ScriptedDialogs::progress_open(double fraction, const std::string& message,

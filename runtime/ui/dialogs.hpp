@@ -146,6 +146,8 @@ class ScriptedDialogs : public Dialogs {
         std::string button;
     };
     Answer take(const char* what, std::initializer_list<Answer::Kind> fits);
+    // Records a dialog that does not wait (error, warning).
+    void note(DialogKind kind, const std::string& message, const std::string& title);
     FileChoice file_dialog(DialogKind kind, const std::vector<FileFilter>& filters,
                            const std::string& title, const std::string& folder);
 

@@ -28,8 +28,11 @@ QStringList name_filters(const std::vector<FileFilter>& filters) {
     QStringList out;
     for (const auto& f : filters) {
         // Qt takes the patterns from the parentheses; ";" separates several in one row
-        QString patterns = qs(f.pattern);
-        patterns.replace(';', ' ');
+        QStringList parts;
+        for (const QString& p : qs(f.pattern).split(';', Qt::SkipEmptyParts))
+            // "all files" means every file here too, also those without a dot in the name
+            parts << (p.trimmed() == "*.*" ? QString("*") : p.trimmed());
+        QString patterns = parts.join(' ');
         out << (f.label.empty() ? patterns : qs(f.label) + " (" + patterns + ")");
     }
     return out;

@@ -38,6 +38,11 @@ std::size_t point_count(Handle line) {
     return std::min(t.get(line, "XData").numbers().size(), t.get(line, "YData").numbers().size());
 }
 
+std::array<double, 4> limits_of(Handle ax) {
+    auto x = tree().limits(ax, 'X'), y = tree().limits(ax, 'Y');
+    return {x[0], x[1], y[0], y[1]};
+}
+
 Qt::CursorShape cursor_shape(const std::string& name) {
     static const std::map<std::string, Qt::CursorShape> shapes{
         {"arrow", Qt::ArrowCursor},      {"watch", Qt::WaitCursor},
@@ -419,11 +424,15 @@ void FigureWindow::render_full() {
     cairo_surface_destroy(s);
 
     drawn_points_.clear();
+    drawn_limits_.clear();
     for (Handle ax : tree().object(fig_).children) {
         if (tree().type_of(ax) != gfx::Type::Axes) continue;
-        for (Handle c : tree().object(ax).children)
-            if (tree().type_of(c) == gfx::Type::Line && detail::text_of(c, "EraseMode") == "none")
-                drawn_points_[c] = point_count(c);
+        for (Handle c : tree().object(ax).children) {
+            if (tree().type_of(c) != gfx::Type::Line || detail::text_of(c, "EraseMode") != "none")
+                continue;
+            drawn_points_[c] = point_count(c);
+            if (!drawn_limits_.count(ax)) drawn_limits_[ax] = limits_of(ax);
+        }
     }
     appended_.clear();
     dirty_ = false;
@@ -448,6 +457,13 @@ const QImage& FigureWindow::frame() {
         std::size_t n = point_count(h);
         auto it = drawn_points_.find(h);
         if (it == drawn_points_.end() || (n != it->second && n != it->second + 1)) {
+            full = true;
+            break;
+        }
+        // automatic limits that grew with the new point: everything moves
+        Handle ax = tree().object(h).parent;
+        auto lim = drawn_limits_.find(ax);
+        if (lim == drawn_limits_.end() || lim->second != limits_of(ax)) {
             full = true;
             break;
         }

@@ -122,6 +122,8 @@ class FigureWindow : public QWidget {
     bool dirty_ = true;
     std::set<gfx::Handle> appended_;                   // lines with EraseMode "none" that grew
     std::map<gfx::Handle, std::size_t> drawn_points_;  // their point counts in the frame
+    // the limits their axes had in the frame: a point that moves them needs a full drawing
+    std::map<gfx::Handle, std::array<double, 4>> drawn_limits_;
 
     // Zoom and mouse state.
     ZoomMode zoom_ = ZoomMode::Off;

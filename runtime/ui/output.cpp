@@ -1,16 +1,16 @@
 #include "runtime/ui/output.hpp"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QWidget>
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #include "runtime/error.hpp"
+#include "runtime/files/file_helpers.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/realizer.hpp"
@@ -93,26 +93,22 @@ render::ControlPainter control_painter(Handle fig) {
     };
 }
 
-[[noreturn]] void cannot_write(const std::string& file) {
-    throw Error("Cannot create output file '" + file + "'.");
-}
-
-// Written to a temporary file beside the target and renamed when complete, so that a failed
-// write never destroys the old file.
-void write_atomically(const std::string& file, const std::function<bool(QIODevice&)>& body) {
-    QSaveFile out(qs(file));
-    if (!out.open(QIODevice::WriteOnly)) cannot_write(file);
-    if (!body(out)) {
-        out.cancelWriting();
-        cannot_write(file);
-    }
-    if (!out.commit()) cannot_write(file);
-}
-
 bool write_image(QIODevice& dev, const QImage& image, const char* format) {
     QImageWriter writer(&dev, format);
     if (std::strcmp(format, "JPEG") == 0) writer.setQuality(90);
     return writer.write(image);
+}
+
+// Encoded in memory, then written atomically (a temporary file beside the target, renamed
+// when complete), so that a failed write never destroys the old file.
+void write_picture(const std::string& file, const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!write_image(buffer, image, format))
+        throw Error(rt::files::write_error_text(file, "the picture cannot be encoded"));
+    rt::files::write_file_atomic(file,
+                                 std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 }  // namespace
@@ -193,7 +189,7 @@ void print(Handle fig, const std::string& file, const std::string& device,
         int dpm = int(std::lround(dpi / 0.0254));
         out.setDotsPerMeterX(dpm);
         out.setDotsPerMeterY(dpm);
-        write_atomically(file, [&](QIODevice& d) { return write_image(d, out, dev.format); });
+        write_picture(file, out, dev.format);
         return;
     }
     render::write_vector(fig, file, dev.kind == Device::Pdf ? "pdf" : "ps", draw);
@@ -215,7 +211,7 @@ void imwrite(const gfx::Picture& picture, const std::string& file, const std::st
                                                      : nullptr;
     if (!format) throw Error("Unknown image file format '" + type + "'.");
     QImage img = detail::to_qimage(picture);
-    write_atomically(file, [&](QIODevice& d) { return write_image(d, img, format); });
+    write_picture(file, img, format);
 }
 
 gfx::Picture imread(const std::string& file) {

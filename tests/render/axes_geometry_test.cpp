@@ -67,6 +67,29 @@ TEST_F(AxesGeometry, AxisEqualWidensAutomaticLimitsAndKeepsTheBox) {
     auto highest = pixel_to_data(free_axes, b[0], b[1], 400, 300);
     EXPECT_NEAR(lowest[1], 1 - 4.5, 1e-9);
     EXPECT_NEAR(highest[1], 1 + 4.5, 1e-9);
+    // the window's reading of the limits and ticks is what it draws (zoom and the programs
+    // read them back); the fixed axis keeps its own
+    auto ylim = gfx::get(free_axes, "YLim").numbers();
+    ASSERT_EQ(ylim.size(), 2u);
+    EXPECT_NEAR(ylim[0], -3.5, 1e-9);
+    EXPECT_NEAR(ylim[1], 5.5, 1e-9);
+    EXPECT_EQ(gfx::get(free_axes, "XLim").numbers(), (std::vector<double>{0, 10}));
+    EXPECT_EQ(gfx::get(free_axes, "YTick").numbers(),
+              (std::vector<double>{-3, -2, -1, 0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(gfx::tree().own_limits(free_axes, 'Y'), (std::array<double, 2>{0, 2}));
+    // a drawing of another shape (a page) widens its own way from the same start
+    auto page = pixel_to_data(free_axes, 0.1 * 800, 0.2 * 300, 800, 300);
+    EXPECT_NEAR(page[1], 1 + 4.5 / 2, 1e-9);
+}
+
+TEST_F(AxesGeometry, LimitsAndTicksTakeTheAxisLetterInEitherCase) {
+    auto& t = gfx::tree();
+    EXPECT_EQ(t.limits(ax, 'x'), t.limits(ax, 'X'));
+    EXPECT_EQ(t.limits(ax, 'y'), (std::array<double, 2>{-1, 1}));
+    EXPECT_EQ(t.ticks(ax, 'x'), t.ticks(ax, 'X'));
+    EXPECT_EQ(t.own_limits(ax, 'y'), t.own_limits(ax, 'Y'));
+    EXPECT_THROW(t.limits(ax, 'q'), rt::Error);
+    EXPECT_THROW(t.ticks(ax, 'Z'), rt::Error);
 }
 
 TEST_F(AxesGeometry, AxisEqualShrinksTheBoxWhenBothLimitsAreFixed) {

@@ -259,6 +259,46 @@ TEST_F(Controls, ColoursFontsVisibilityAndTooltip) {
     EXPECT_TRUE(b->isVisible());
 }
 
+// The dyno's field labels are right-aligned push buttons ("gear ratio", "tire circumference")
+// beside their edits; labels and edits align too.
+TEST_F(Controls, TextSitsWhereHorizontalAlignmentPutsIt) {
+    Handle fig = window(400, 300);
+    struct Case {
+        const char* style;
+        const char* align;
+        double lo, hi;  // where the middle of the ink may lie, as a fraction of the width
+    };
+    const Case cases[] = {
+        {"pushbutton", "left", 0, 0.35},  {"pushbutton", "center", 0.4, 0.6},
+        {"pushbutton", "right", 0.65, 1}, {"text", "left", 0, 0.35},
+        {"text", "center", 0.4, 0.6},     {"text", "right", 0.65, 1},
+        {"edit", "left", 0, 0.35},        {"edit", "center", 0.4, 0.6},
+        {"edit", "right", 0.65, 1},
+    };
+    for (const Case& c : cases) {
+        Handle h = control(fig, {{"Style", c.style},
+                                 {"Position", Value{0.05, 0.45, 0.9, 0.1}},
+                                 {"String", "gear ratio"},
+                                 {"HorizontalAlignment", c.align},
+                                 {"BackgroundColor", "w"},
+                                 {"ForegroundColor", "k"}});
+        serve();
+        QImage img = widget(h)->grab().toImage();
+        // dark ink inside the border
+        int left = img.width(), right = -1;
+        for (int y = 4; y < img.height() - 4; ++y)
+            for (int x = 4; x < img.width() - 4; ++x)
+                if (qGray(img.pixel(x, y)) < 100)
+                    left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, left) << c.style << " " << c.align << ": no text drawn";
+        double middle = (left + right) / 2.0 / img.width();
+        EXPECT_GE(middle, c.lo) << c.style << " " << c.align;
+        EXPECT_LE(middle, c.hi) << c.style << " " << c.align;
+        gfx::remove({h});
+        serve();
+    }
+}
+
 TEST_F(Controls, MenuBarAndToolbarFollowTheFigure) {
     Handle fig = gfx::figure({{"Units", "pixels"}, {"Position", Value{100, 100, 300, 200}}});
     serve();

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -144,6 +145,16 @@ TEST(QtDialogsTest, SaveDialogReturnsTheTypedNameUnchangedAndItsFolder) {
     EXPECT_EQ(c.folder, QDir(dir.path()).absolutePath().toStdString() + "/");
     ASSERT_EQ(filters.size(), 2);
     EXPECT_TRUE(filters[0].startsWith("Parameter files"));
+    // the row of all files lets a name without a dot through, as "*.*" always did
+    auto lets_through = [](const QString& filter, const QString& name) {
+        QString inside = filter.section('(', -1).section(')', 0, 0);
+        for (const QString& p : inside.split(' ', Qt::SkipEmptyParts))
+            if (QRegularExpression::fromWildcard(p).match(name).hasMatch()) return true;
+        return false;
+    };
+    EXPECT_TRUE(lets_through(filters[1], "run7"));
+    EXPECT_TRUE(lets_through(filters[1], "run7.wav"));
+    EXPECT_FALSE(lets_through(filters[0], "run7"));
 
     when_modal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_TRUE(d.open_file({{"*.wav", "WAV"}}, "Open", dir.path().toStdString()).cancelled);

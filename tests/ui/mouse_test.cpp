@@ -1,6 +1,7 @@
 // The mouse on the axes: interactive zoom and the window's button functions.
 #include <cmath>
 
+#include "runtime/render/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/interaction.hpp"
 #include "tests/ui/ui_fixture.hpp"
@@ -80,6 +81,26 @@ TEST_F(Mouse, ZoomDragClickShiftClickAndDoubleClick) {
     serve();
     EXPECT_NEAR(lim('X')[1], 10, 1e-9);
     EXPECT_EQ(ran, (std::vector<std::string>{"down"}));
+}
+
+// With equal units the window widens the automatic axis; a zoom starts from the limits as
+// drawn, so the box keeps its size and the zoomed view keeps equal units.
+TEST_F(Mouse, ZoomOnEqualUnitsKeepsTheBox) {
+    tree().set(ax, {{"XLim", Value{0, 10}}, {"YLimMode", "auto"}});
+    rt::render::axis_equal(ax);
+    serve();
+    auto before = rt::render::plot_box(ax, 400, 300);
+    auto width = [&](char a) { return lim(a)[1] - lim(a)[0]; };
+    double ratio = width('Y') / width('X');
+    EXPECT_NEAR(ratio, before[3] / before[2], 1e-9) << "the tree reads the limits as drawn";
+
+    zoom(fig, true);
+    QTest::mouseClick(client(fig), Qt::LeftButton, {}, at(5, 0.5));
+    serve();
+    EXPECT_NEAR(width('X'), 5, 0.05);
+    EXPECT_NEAR(width('Y') / width('X'), ratio, 1e-6);
+    auto after = rt::render::plot_box(ax, 400, 300);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(after[i], before[i], 1e-6) << i;
 }
 
 TEST_F(Mouse, PressDragReleaseRunsTheHandlersInOrderWithCurrentPoints) {

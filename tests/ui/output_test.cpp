@@ -293,5 +293,32 @@ TEST_F(Output, AppendedMarkersOfAnEraseModeNoneLineShowUp) {
     EXPECT_TRUE(red_at(1, 1)) << "earlier markers stay";
 }
 
+// With automatic limits a new point may move every other one: the window then draws anew
+// instead of adding the marker to a picture drawn on the old limits.
+TEST_F(Output, AnAppendedPointThatMovesAutomaticLimitsRedrawsEverything) {
+    Handle w = window(300, 300);
+    Handle ax = gfx::axes(w, {{"Position", Value{0.1, 0.1, 0.8, 0.8}}});
+    Handle trace = gfx::line(ax, {{"XData", Value{0, 10}},
+                                  {"YData", Value{0, 10}},
+                                  {"LineStyle", "none"},
+                                  {"Marker", "s"},
+                                  {"EraseMode", "none"}});
+    drawnow();
+    auto shown = [&] { return client(w)->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage first = shown();
+    tree().set(trace, {{"XData", Value{0, 10, 5}}, {"YData", Value{0, 10, 5}}});
+    drawnow();
+    EXPECT_EQ(tree().limits(ax, 'X')[1], 10) << "the same automatic limits hold the new point";
+    QImage fine = shown();
+    tree().set(trace, {{"XData", Value{0, 10, 5, 30}}, {"YData", Value{0, 10, 5, 30}}});
+    drawnow();
+    QImage moved = shown();
+    render::SurfacePtr fresh = render::render_to_image(w, 300, 300);
+    QImage want(cairo_image_surface_get_data(fresh.get()), 300, 300,
+                cairo_image_surface_get_stride(fresh.get()), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(moved == want.convertToFormat(QImage::Format_RGB32)) << "not a full drawing";
+    EXPECT_TRUE(first != fine) << "the marker that kept the limits was not drawn";
+}
+
 }  // namespace
 }  // namespace rt::ui::testing
