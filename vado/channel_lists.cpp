@@ -22,9 +22,7 @@ void check_left(int left) {
 // A popup Value as a whole row number, or 0 when it is none.
 int row_number(const gfx::Value& v) {
     if (!v.is_numbers() || v.numbers().size() != 1) return 0;
-    const double x = v.numbers().front();
-    if (!(x >= 1) || x != std::floor(x) || x > 1e6) return 0;
-    return int(x);
+    return popup_row(v.numbers().front());
 }
 
 }  // namespace
@@ -74,6 +72,11 @@ int right_source(int left, int row) {
 
 bool holds_drum(int left, int row) {
     return left == kInertiaDrum || right_source(left, row) == kInertiaDrum;
+}
+
+int popup_row(double x) {
+    if (!(x >= 1) || x != std::floor(x) || x > 1e6) return 0;
+    return int(x);
 }
 
 std::uint64_t row_key(std::string_view row) {

@@ -25,6 +25,9 @@ int right_source(int left, int row);
 // True when the pair (left source, right row) holds the inertia drum.
 bool holds_drum(int left, int row);
 
+// A popup's row number: x when it is a whole number from 1 on, 0 otherwise.
+int popup_row(double x);
+
 // Sum of the character codes of a row's first five characters, blanks included: it tells a
 // source apart in every list of one edition.
 std::uint64_t row_key(std::string_view row);

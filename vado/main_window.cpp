@@ -136,11 +136,25 @@ void qor_vado() {
     }
 }
 
-gfx::Handle main_window() {
-    const auto found = gfx::findobj({{"Tag", std::string(kMainWindowTag)}});
-    for (gfx::Handle h : found)
+std::optional<gfx::Handle> find_window(std::string_view tag) {
+    for (gfx::Handle h : gfx::findobj({{"Tag", std::string(tag)}}))
         if (gfx::tree().type_of(h) == gfx::Type::Figure) return h;
+    return std::nullopt;
+}
+
+gfx::Handle main_window() {
+    if (const auto fig = find_window(kMainWindowTag)) return *fig;
     throw rt::Error("The main window \"" + std::string(kProgramTitle) + "\" has been closed.");
+}
+
+gfx::Handle window_control(std::string_view window_tag, std::string_view tag) {
+    const auto fig = find_window(window_tag);
+    if (!fig) throw rt::Error("The window \"" + std::string(window_tag) + "\" is closed.");
+    const auto found = gfx::findobj(*fig, {{"Tag", std::string(tag)}});
+    if (found.empty())
+        throw rt::Error("The window \"" + std::string(window_tag) + "\" has no control \"" +
+                        std::string(tag) + "\".");
+    return found.front();
 }
 
 gfx::Handle main_control(std::string_view tag) {

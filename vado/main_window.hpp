@@ -15,8 +15,10 @@ inline constexpr std::string_view kMainWindowTag = "Main Figure";
 inline constexpr std::string_view kCacheAxesTag = "Saved Data";
 inline constexpr std::string_view kStartConfiguration = "qor_vado_start.cfg";
 // Where the main window opens, in centimetres [left bottom width height]: large enough that
-// every label of the three editions is readable at 96 dpi; the controls follow a resize.
-inline constexpr std::array<double, 4> kMainWindowPosition{1.5, 2.0, 24.0, 16.0};
+// every label of the three editions is readable at 96 dpi; the controls follow a resize. Far
+// enough from the screen's left edge that the list windows, which reach out 15 % of its width
+// to its left, open wholly on the screen.
+inline constexpr std::array<double, 4> kMainWindowPosition{4.0, 2.0, 24.0, 16.0};
 
 // One control of the main window.
 struct ControlSpec {
@@ -41,8 +43,13 @@ void qor_vado();
 // Fills `fig` with the main window's controls.
 void uicontrols_main(rt::gfx::Handle fig);
 
+// The window (figure) with this Tag, if one is open.
+std::optional<rt::gfx::Handle> find_window(std::string_view tag);
 // The window tagged "Main Figure"; throws rt::Error when it has been closed.
 rt::gfx::Handle main_window();
+// A control of the open window tagged `window_tag`; throws rt::Error when the window is closed
+// or has no such control.
+rt::gfx::Handle window_control(std::string_view window_tag, std::string_view tag);
 // A control (or the cache axes) of the main window by Tag; throws rt::Error when it is missing.
 rt::gfx::Handle main_control(std::string_view tag);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vado/channel_lists.hpp"
+#include "vado/converters.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"
 #include "vado/parameter_files.hpp"
@@ -52,7 +53,7 @@ rt::script::OperationTable operation_table() {
         {"qor_vado", 0, 0, plain(qor_vado)},
         {"get_wav_filename", 0, 0, plain(get_wav_filename)},
         {"calc_diag", 0, 0, nullptr},
-        {"wav2v", 9, 2, nullptr},
+        {"wav2v", 9, 2, wav2v_operation},
         {"plot_diag", 8, 0, nullptr},
         {"load_par", 1, 0,
          [](const Args& in, int) {
@@ -65,7 +66,7 @@ rt::script::OperationTable operation_table() {
         {"save_par", 0, 0, plain(save_par)},
         {"set_sdiag_color", 0, 0, plain(set_sdiag_color)},
         {"adj_par", 0, 0, plain(adj_par)},
-        {"dig2v", 5, 2, nullptr},
+        {"dig2v", 5, 2, dig2v_operation},
         {"cut_file_spect", 7, 2, nullptr},
         {"cut_file_digi", 6, 2, nullptr},
         {"save_wav_cut", 1, 0, nullptr},

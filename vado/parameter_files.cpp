@@ -1,7 +1,5 @@
 #include "vado/parameter_files.hpp"
 
-#include <cmath>
-
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/numeric/text_number.hpp"
@@ -32,12 +30,6 @@ std::string edit_text(const MatValue& v) {
 std::string text_of(const MatValue& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return *s;
     return edit_text(v);
-}
-
-// A popup's row from the file, or 0 when the value is no row number.
-int row_of(double x) {
-    if (!(x >= 1) || x != std::floor(x) || x > 1e6) return 0;
-    return int(x);
 }
 
 }  // namespace
@@ -116,14 +108,14 @@ void load_par(const std::optional<std::string>& file) {
     number("frontal_area", "A");
     number("wheel_sens", "W");
 
-    const int left = row_of(rt::files::mat_scalar(var("sig1"), "sig1"));
+    const int left = popup_row(rt::files::mat_scalar(var("sig1"), "sig1"));
     if (left < kAlternator || left > kOff)
         throw rt::Error("Variable \"sig1\" in the parameter file \"" + path +
                         "\" is none of the five signal sources.");
     gfx::set(main_control("popup_sig_ch1"), {{"Value", left}});
     adj_par();
     // A right row the installed list does not have selects that list's default row.
-    int right = row_of(rt::files::mat_scalar(var("sig2"), "sig2"));
+    int right = popup_row(rt::files::mat_scalar(var("sig2"), "sig2"));
     if (right < 1 || std::size_t(right) > right_sources(left).size())
         right = default_right_row(left);
     gfx::set(main_control("popup_sig_ch2"), {{"Value", right}});

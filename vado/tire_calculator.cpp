@@ -20,12 +20,7 @@ namespace {
 constexpr std::string_view kCalculatorTag = "Wheel Figure";
 
 gfx::Handle calculator_control(std::string_view tag) {
-    const auto fig = gfx::findobj({{"Tag", std::string(kCalculatorTag)}});
-    if (fig.empty()) throw rt::Error("The tire calculator is closed.");
-    const auto found = gfx::findobj(fig.front(), {{"Tag", std::string(tag)}});
-    if (found.empty())
-        throw rt::Error("The tire calculator has no control \"" + std::string(tag) + "\".");
-    return found.front();
+    return window_control(kCalculatorTag, tag);
 }
 
 }  // namespace
@@ -36,9 +31,8 @@ double tire_circumference(double width, double aspect_ratio, double rim) {
 
 void wheel() {
     const TextTable st = strings();
-    const auto open = gfx::findobj({{"Tag", std::string(kCalculatorTag)}});
-    if (!open.empty()) {
-        gfx::tree().set_current_figure(open.front());
+    if (const auto open = find_window(kCalculatorTag)) {
+        gfx::tree().set_current_figure(*open);
         return;
     }
     const auto p = gfx::get(main_window(), "Position").numbers();

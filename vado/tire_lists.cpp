@@ -80,20 +80,11 @@ std::string read_bytes(const std::string& path) {
 }
 
 std::optional<gfx::Handle> list_window(const ListKind& kind) {
-    const auto found = gfx::findobj({{"Tag", kind.window_tag}});
-    for (gfx::Handle h : found)
-        if (gfx::tree().type_of(h) == gfx::Type::Figure) return h;
-    return std::nullopt;
+    return find_window(kind.window_tag);
 }
 
 gfx::Handle list_control(const ListKind& kind, const char* tag) {
-    const auto fig = list_window(kind);
-    if (!fig)
-        throw rt::Error("The list window \"" + std::string(kind.window_tag) + "\" is closed.");
-    const auto found = gfx::findobj(*fig, {{"Tag", tag}});
-    if (found.empty())
-        throw rt::Error("The list window has no control \"" + std::string(tag) + "\".");
-    return found.front();
+    return window_control(kind.window_tag, tag);
 }
 
 // The list box's selected row, 0 when the list is empty or nothing valid is selected.

@@ -47,17 +47,23 @@ TEST_F(MainWindowPicture, ShowsEveryLabelUnclippedAtTheDefaultSize) {
     }
 }
 
-TEST_F(MainWindowPicture, TheCalculatorAndTheTireListHaveTheirSizeFromTheMainWindow) {
+TEST_F(MainWindowPicture, TheCalculatorAndTheListsHaveTheirPlaceFromTheMainWindowOnTheScreen) {
     std::filesystem::copy_file(PROJECT_DATA_DIR "/tire_tab.txt", "tire_tab.txt");
+    std::filesystem::copy_file(PROJECT_DATA_DIR "/gearing_tab.txt", "gearing_tab.txt");
     vado::wheel();
     vado::wheel_tab();
+    vado::gearing_tab();
     vado_test::serve_events();
-    for (const char* tag : {"Wheel Figure", "WheelList Figure"}) {
+    for (const char* tag : {"Wheel Figure", "WheelList Figure", "GearList Figure"}) {
         const gfx::Handle fig = gfx::findobj({{"Tag", tag}}).front();
         const auto picture = rt::ui::getframe(fig);
         const auto p = gfx::tree().pixel_position(fig);
         EXPECT_NEAR(picture.width, p[2], 2) << tag;
         EXPECT_NEAR(picture.height, p[3], 2) << tag;
+        // Placed from the main window's default place, no part lies left of or below the
+        // screen (the list windows reach out 15 % of the main window's width to its left).
+        EXPECT_GE(p[0], 1) << tag;
+        EXPECT_GE(p[1], 1) << tag;
         rt::ui::imwrite(picture,
                         (std::filesystem::path(BUILD_DIR) /
                          (std::string(tag) + "_" + std::string(vado_test::kEdition) + ".png"))

@@ -166,6 +166,31 @@ TEST_F(ListWindow, NoOrAClosedQuestionChangesNothing) {
     EXPECT_EQ(gfx::get(window(), "Pointer").text(), "arrow");
 }
 
+// Notes the list window's pointer each time a question is asked.
+class PointerWatchingDialogs : public rt::ui::ScriptedDialogs {
+  public:
+    std::string question(const std::string& message, const std::string& title,
+                         const std::string& button1, const std::string& button2,
+                         const std::string& default_button) override {
+        const auto fig = gfx::findobj({{"Tag", "WheelList Figure"}}).front();
+        pointers.push_back(gfx::get(fig, "Pointer").text());
+        return ScriptedDialogs::question(message, title, button1, button2, default_button);
+    }
+    std::vector<std::string> pointers;
+};
+
+TEST_F(ListWindow, ThePointerIsAWatchWhileTheQuestionWaits) {
+    PointerWatchingDialogs watching;
+    rt::ui::set_dialogs(&watching);
+    vado::wheel_tab(1);
+    watching.answer_button(vado::strings().yes);
+    vado::wheel_tab_rm();
+    vado::wheel_tab_add();  // closed without an answer
+    rt::ui::set_dialogs(&dialogs_);
+    EXPECT_EQ(watching.pointers, (std::vector<std::string>{"watch", "watch"}));
+    EXPECT_EQ(gfx::get(window(), "Pointer").text(), "arrow");
+}
+
 TEST_F(ListWindow, AddAppendsTheEditsAsTypedAndTheListShowsThemSorted) {
     const auto st = vado::strings();
     vado::wheel_tab(2);

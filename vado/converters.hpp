@@ -1,0 +1,26 @@
+#pragma once
+// The tone and pulse converters as the operation table offers them to callback strings and to
+// the run evaluation: arguments and results as values, and dig2v's progress shown in the
+// program's progress window.
+#include "runtime/graphics/value.hpp"
+#include "runtime/script/operations.hpp"
+#include "vado/compute/channels.hpp"
+#include "vado/compute/progress.hpp"
+
+namespace vado {
+
+// A sample matrix, one column per channel and one row per sample, as one vector per channel.
+// Throws rt::Error when the value holds no numbers.
+Channels channels_of(const rt::gfx::Value& y);
+
+// Opens the progress window of the user interface; its handle is closed with the window.
+OpenProgress progress_window();
+
+// wav2v(Y, FS, l, L, st, mr, Mr, f, t) -> t, v: st is not read; f and t may be left out, and
+// an empty f counts as left out.
+rt::script::Outs wav2v_operation(const rt::script::Args& in, int nargout);
+// dig2v(Y, FS, u, W, st) -> t, v: the texts of the progress window come from the edition's
+// text table.
+rt::script::Outs dig2v_operation(const rt::script::Args& in, int nargout);
+
+}  // namespace vado
