@@ -129,6 +129,7 @@ void dimension(std::vector<PlotElement>& d, double x1, double y1, double x2, dou
 
 void check_head_volume_inputs(double are, double sq) {
     if (are >= 100) throw rt::Error("'Squish Area' must be a number below 100.");
+    if (are < 0) throw rt::Error("'Squish Area' must not be negative.");
     if (sq < 0) throw rt::Error("'Squish Clearance' must not be negative.");
 }
 

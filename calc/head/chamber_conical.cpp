@@ -90,6 +90,8 @@ ConicalCrown conical_crown(double dl, double du, MaybeNumber a1, MaybeNumber hd)
     } else {
         throw rt::Error("'Piston Angle' or 'Dome Height' is needed.");
     }
+    // Checked before the value is written back, so that no field is left holding "NaN".
+    require_finite({c.a1, c.hd}, "The piston data give no real crown.");
     return c;
 }
 

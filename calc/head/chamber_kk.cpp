@@ -67,11 +67,13 @@ Chamber chamber_kk(const KkInput& in, const VolumeObjective& objective) {
     const std::vector<double> left = arc_angles(-a4, -a3);
     const std::vector<double> bowl_t = arc_angles(-a5, a5);
     const std::vector<double> right = arc_angles(a3, a4);
+    // A band sphere that falls towards the wall (a1 + a2 below 0) leaves no band to sample.
+    if (left.empty() || right.empty()) throw rt::Error("The head data give no real squish band.");
     const auto band = [&](double t) {
         o.x.push_back(r2 * sind(t));
         o.y.push_back(r2 * cosd(t) - r2 * cosd(a4) + sq);
     };
-    o.x.push_back(left.empty() ? std::nan("") : r2 * sind(left.front()));
+    o.x.push_back(r2 * sind(left.front()));
     o.y.push_back(0);
     const std::size_t left_start = o.x.size();
     for (double t : left) band(t);

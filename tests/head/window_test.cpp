@@ -247,6 +247,15 @@ TEST_F(HeadWindow, ConicalPairWritesItsCrownValueBack) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "Could not found the right volume. Try less squish area.");
     EXPECT_EQ(rt::gfx::get(plot_window(), "PaperType").text(), "a4letter");
+    // A crown that gives no real angle is refused before anything is written back.
+    dialogs_.clear();
+    type("UpperDiameter", "57.5");
+    type("PistonAngle", "");
+    type("DomeHeight", "0");
+    calculate();
+    EXPECT_EQ(errors(), std::vector<std::string>{"The piston data give no real crown."});
+    EXPECT_EQ(field("PistonAngle"), "");
+    EXPECT_EQ(field("DomeHeight"), "0");
 }
 
 TEST_F(HeadWindow, AlternativeInputsOfTheSphericalCrown) {
