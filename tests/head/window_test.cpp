@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -403,6 +404,31 @@ TEST_F(HeadWindow, MissingPictureLeavesAWorkingWindow) {
     type("PrintFile", "");
     calculate();
     EXPECT_TRUE(plot_has("     r3 = 25.72"));
+}
+
+// Every label, popup and button of each input window shows its whole text.
+TEST_F(HeadWindow, EveryLabelFitsItsPlace) {
+    for (int pair = 0; pair < 3; ++pair) {
+        if (pair == 1) choose("popup_head", 1);  // spherical / spherical
+        if (pair == 2) {
+            choose("popup_head", 2);
+            choose("popup_piston", 2);  // conical / conical
+        }
+        const Handle fig = rt::gfx::findobj({{"Name", "Head Calculation"}}).front();
+        for (Handle h : rt::gfx::findobj(fig, {{"Type", "uicontrol"}})) {
+            const std::string style = rt::gfx::get(h, "Style").text();
+            if (style != "text" && style != "pushbutton" && style != "popupmenu") continue;
+            QWidget* w = rt::ui::realizer().control(h);
+            ASSERT_NE(w, nullptr);
+            const Value s = rt::gfx::get(h, "String");
+            const QString text =
+                QString::fromStdString(style == "popupmenu" ? s.rows().front() : s.text());
+            const int extra = style == "popupmenu" ? 24 : style == "pushbutton" ? 8 : 0;
+            const QFontMetrics fm(w->font());
+            EXPECT_LE(fm.horizontalAdvance(text) + extra, w->width()) << text.toStdString();
+            EXPECT_LE(fm.height(), w->height()) << text.toStdString();
+        }
+    }
 }
 
 // Share of pixels darker than mid grey in a rectangle of the picture (fractions of its size).
