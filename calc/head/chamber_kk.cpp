@@ -119,12 +119,7 @@ Chamber chamber_kk(const KkInput& in, const VolumeObjective& objective) {
     dimension(d, 0, 0, 0, hd, {0, hd / 2, "     hd = " + format_value(hd), "middle", "left"});
     dimension(d, xbe, ybe, xbe, ytop,
               {xbe, ybe + ytop / 2, "     hb = " + format_value(ytop - ybe), "middle", "left"});
-    d.push_back(PlotText{xbe, -0.3 * ytop, "\\alpha_{squish} = " + format_value(a1 + a2) + "°",
-                         "middle", "left"});
-    d.push_back(PlotText{xbe, -0.6 * ytop, "\\alpha_{piston} = " + format_value(a1) + "°", "middle",
-                         "left"});
-    d.push_back(PlotText{0, -0.9 * ytop, "Volume = " + format_value(v) + "ccm", "middle", "left", 0,
-                         "", true});
+    slope_and_volume_texts(d, xbe, ytop, a1, a2, v);
 
     c.xlim[0] = 1.2 * o.x[left_start];
     c.xlim[1] = 2 * o.x[right_end];
