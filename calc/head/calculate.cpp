@@ -1,6 +1,7 @@
 // CALCULATE of the three shape pairs: read the fields, compute, draw the plot window and
 // write the print file.
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "calc/head/chamber.hpp"
@@ -39,11 +40,21 @@ double vol_min_by_name(double h, double db, double V) {
     return out.front().number();
 }
 
-// Draws an accepted chamber and writes the print file.
-void finish(const Chamber& c, const std::string& pf, PlotSettings settings) {
-    draw_chamber(c, settings);
+// One press after the chamber's own fields are read: reads the print file name, computes;
+// a refusal shows its message and ends the press with nothing drawn or written; an accepted
+// chamber is drawn and written to the print file.
+void calculate(const std::function<Chamber()>& compute, PlotSettings settings) {
+    const std::string pf = field_text("PrintFile");
+    std::optional<Chamber> c;
+    try {
+        c = compute();
+    } catch (const rt::Error& e) {
+        error_dialog(e.what());
+        return;
+    }
+    draw_chamber(*c, settings);
     drawnow();
-    if (!pf.empty()) print_fig(pf, c.outline.x, c.outline.y);
+    if (!pf.empty()) print_fig(pf, c->outline.x, c->outline.y);
 }
 
 }  // namespace
@@ -59,15 +70,7 @@ void calc_kk() {
     in.a2 = field("SquishAngle");
     in.are = field("SquishArea");
     in.v = field("HeadVolume");
-    const std::string pf = field_text("PrintFile");
-    std::optional<Chamber> c;
-    try {
-        c = chamber_kk(in, vol_min_by_name);
-    } catch (const rt::Error& e) {
-        error_dialog(e.what());
-        return;
-    }
-    finish(*c, pf, PlotSettings::Kk);
+    calculate([&] { return chamber_kk(in, vol_min_by_name); }, PlotSettings::Kk);
 }
 
 void calc_dd() {
@@ -81,24 +84,20 @@ void calc_dd() {
     in.a2 = field("SquishAngle");
     in.are = field("SquishArea");
     in.v = field("HeadVolume");
-    const std::string pf = field_text("PrintFile");
-    std::optional<Chamber> c;
-    try {
-        const double dl = required(in.dl, "Lower Diameter");
-        const double du = required(in.du, "Upper Diameter");
-        // The completed crown value goes back into its field at once, and stays there even
-        // when the chamber is refused afterwards.
-        const ConicalCrown crown = conical_crown(dl, du, in.a1, in.hd);
-        if (crown.written == ConicalCrown::Written::DomeHeight)
-            set_field("DomeHeight", crown.hd);
-        else
-            set_field("PistonAngle", crown.a1);
-        c = chamber_dd(in, crown, vol_min_by_name);
-    } catch (const rt::Error& e) {
-        error_dialog(e.what());
-        return;
-    }
-    finish(*c, pf, PlotSettings::Dd);
+    calculate(
+        [&] {
+            const double dl = required(in.dl, "Lower Diameter");
+            const double du = required(in.du, "Upper Diameter");
+            // The completed crown value goes back into its field at once, and stays there
+            // even when the chamber is refused afterwards.
+            const ConicalCrown crown = conical_crown(dl, du, in.a1, in.hd);
+            if (crown.written == ConicalCrown::Written::DomeHeight)
+                set_field("DomeHeight", crown.hd);
+            else
+                set_field("PistonAngle", crown.a1);
+            return chamber_dd(in, crown, vol_min_by_name);
+        },
+        PlotSettings::Dd);
 }
 
 void calc_dk() {
@@ -112,15 +111,7 @@ void calc_dk() {
     in.a2 = field("SquishAngle");
     in.are = field("SquishArea");
     in.v = field("HeadVolume");
-    const std::string pf = field_text("PrintFile");
-    std::optional<Chamber> c;
-    try {
-        c = chamber_dk(in, vol_min_by_name);
-    } catch (const rt::Error& e) {
-        error_dialog(e.what());
-        return;
-    }
-    finish(*c, pf, PlotSettings::None);
+    calculate([&] { return chamber_dk(in, vol_min_by_name); }, PlotSettings::None);
 }
 
 }  // namespace head

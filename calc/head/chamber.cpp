@@ -127,8 +127,23 @@ void dimension(std::vector<PlotElement>& d, double x1, double y1, double x2, dou
     d.push_back(std::move(text));
 }
 
+PlotText volume_text(double v, double ytop) {
+    return PlotText{0,  -0.9 * ytop, "Volume = " + format_value(v) + "ccm", "middle", "left", 0,
+                    "", true};
+}
+
+void slope_and_volume_texts(std::vector<PlotElement>& d, double x, double ytop, double a1,
+                            double a2, double v) {
+    d.push_back(PlotText{x, -0.3 * ytop, "\\alpha_{squish} = " + format_value(a1 + a2) + "°",
+                         "middle", "left"});
+    d.push_back(
+        PlotText{x, -0.6 * ytop, "\\alpha_{piston} = " + format_value(a1) + "°", "middle", "left"});
+    d.push_back(volume_text(v, ytop));
+}
+
 void check_head_volume_inputs(double are, double sq) {
     if (are >= 100) throw rt::Error("'Squish Area' must be a number below 100.");
+    if (are < 0) throw rt::Error("'Squish Area' must not be negative.");
     if (sq < 0) throw rt::Error("'Squish Clearance' must not be negative.");
 }
 

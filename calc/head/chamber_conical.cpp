@@ -71,6 +71,19 @@ void bowl_radius_mark(std::vector<PlotElement>& d, const Outline& o, std::size_t
     radius_mark(d, xj, o.y[j], acosd(xj / r3) - 90, ytop - r3, r3, label, ytop);
 }
 
+// The widths above a conical head: head diameter, bowl (from its first to its last sampled
+// point xb1..xbe) and band, their texts set in by `indent`.
+void head_widths(std::vector<PlotElement>& d, double dh, double ds, double xb1, double xbe,
+                 double xpe, double ytop, const std::string& indent) {
+    dimension(d, -dh / 2, 1.2 * ytop, dh / 2, 1.2 * ytop,
+              {0, 1.2 * ytop, indent + "d = " + format_value(dh), "bottom", "center"});
+    dimension(
+        d, xb1, 1.4 * ytop, xbe, 1.4 * ytop,
+        {0, 1.4 * ytop, indent + "d_{bowl} = " + format_value(xbe - xb1), "bottom", "center"});
+    dimension(d, dh / 2 - ds, 1.6 * ytop, dh / 2, 1.6 * ytop,
+              {xpe, 1.6 * ytop, indent + "d_{squish} = " + format_value(ds), "bottom", "right"});
+}
+
 void spherical_piston(Outline& o, double r1, double a1) {
     for (double t : arc_angles(-a1, a1)) {
         o.x.push_back(r1 * sind(t));
@@ -90,6 +103,8 @@ ConicalCrown conical_crown(double dl, double du, MaybeNumber a1, MaybeNumber hd)
     } else {
         throw rt::Error("'Piston Angle' or 'Dome Height' is needed.");
     }
+    // Checked before the value is written back, so that no field is left holding "NaN".
+    require_finite({c.a1, c.hd}, "The piston data give no real crown.");
     return c;
 }
 
@@ -124,12 +139,7 @@ Chamber chamber_dd(const DdInput& in, const ConicalCrown& crown, const VolumeObj
     const double xpe = dl / 2;
     const double xb1 = o.x[start], xbe = o.x[start + m - 1];
     bowl_radius_mark(d, o, start, m, bowl.r3, ytop, "     r3 = ");
-    dimension(d, -dh / 2, 1.2 * ytop, dh / 2, 1.2 * ytop,
-              {0, 1.2 * ytop, "     d = " + format_value(dh), "bottom", "center"});
-    dimension(d, xb1, 1.4 * ytop, xbe, 1.4 * ytop,
-              {0, 1.4 * ytop, "     d_{bowl} = " + format_value(xbe - xb1), "bottom", "center"});
-    dimension(d, dh / 2 - b.ds, 1.6 * ytop, dh / 2, 1.6 * ytop,
-              {xpe, 1.6 * ytop, "     d_{squish} = " + format_value(b.ds), "bottom", "right"});
+    head_widths(d, dh, b.ds, xb1, xbe, xpe, ytop, "     ");
     dimension(d, 1.2 * xpe, 0, 1.2 * xpe, sq,
               {1.2 * xpe, 0, "     x_{squish} = " + format_value(sq), "middle", "left"});
     dimension(d, 1.1 * xpe, 0, 1.1 * xpe, ytop,
@@ -145,8 +155,7 @@ Chamber chamber_dd(const DdInput& in, const ConicalCrown& crown, const VolumeObj
                          "\\alpha_{squish} = " + format_value(a1 + a2) + "°", "bottom", "left"});
     d.push_back(PlotText{dh / 2 - 0.9 * b.ds, -0.1 * ytop,
                          "\\alpha_{piston} = " + format_value(a1) + "°", "top", "left"});
-    d.push_back(PlotText{0, -0.9 * ytop, "Volume = " + format_value(v) + "ccm", "middle", "left", 0,
-                         "", true});
+    d.push_back(volume_text(v, ytop));
 
     c.xlim[0] = 1.2 * (-dh / 2);
     c.xlim[1] = 2 * (dh / 2);
@@ -201,12 +210,7 @@ Chamber chamber_dk(const DkInput& in, const VolumeObjective& objective) {
     const std::size_t pj = quarter_index(n);
     radius_mark(d, o.x[pj], o.y[pj], a1 / 2, hd - r1, r1, "     r1 = ", ytop);
     bowl_radius_mark(d, o, start, m, bowl.r3, ytop, "     r3 = ");
-    dimension(d, -dh / 2, 1.2 * ytop, dh / 2, 1.2 * ytop,
-              {0, 1.2 * ytop, "d = " + format_value(dh), "bottom", "center"});
-    dimension(d, xb1, 1.4 * ytop, xbe, 1.4 * ytop,
-              {0, 1.4 * ytop, "d_{bowl} = " + format_value(xbe - xb1), "bottom", "center"});
-    dimension(d, dh / 2 - b.ds, 1.6 * ytop, dh / 2, 1.6 * ytop,
-              {xpe, 1.6 * ytop, "d_{squish} = " + format_value(b.ds), "bottom", "right"});
+    head_widths(d, dh, b.ds, xb1, xbe, xpe, ytop, "");
     dimension(d, 0.6 * dh, 0, 0.6 * dh, sq,
               {0.6 * dh, 0, "  h_{squish} = " + format_value(sq), "middle", "left"});
     // The typed clearance between two lines at the mean slope, off the left wall and rim.
@@ -219,12 +223,7 @@ Chamber chamber_dk(const DkInput& in, const VolumeObjective& objective) {
     dimension(d, 0, 0, 0, hd, {0, hd / 2, " hd = " + format_value(hd), "middle", "left"});
     dimension(d, xbe, ybe, xbe, ytop,
               {xbe, ybe + ytop / 2, " hb = " + format_value(ytop - ybe), "middle", "left"});
-    d.push_back(PlotText{xbe, -0.3 * ytop, "\\alpha_{squish} = " + format_value(a1 + a2) + "°",
-                         "middle", "left"});
-    d.push_back(PlotText{xbe, -0.6 * ytop, "\\alpha_{piston} = " + format_value(a1) + "°", "middle",
-                         "left"});
-    d.push_back(PlotText{0, -0.9 * ytop, "Volume = " + format_value(v) + "ccm", "middle", "left", 0,
-                         "", true});
+    slope_and_volume_texts(d, xbe, ytop, a1, a2, v);
 
     c.xlim[0] = 1.2 * (-dh / 2);
     c.xlim[1] = 2 * (dh / 2);

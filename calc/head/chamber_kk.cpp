@@ -67,11 +67,13 @@ Chamber chamber_kk(const KkInput& in, const VolumeObjective& objective) {
     const std::vector<double> left = arc_angles(-a4, -a3);
     const std::vector<double> bowl_t = arc_angles(-a5, a5);
     const std::vector<double> right = arc_angles(a3, a4);
+    // A band sphere that falls towards the wall (a1 + a2 below 0) leaves no band to sample.
+    if (left.empty() || right.empty()) throw rt::Error("The head data give no real squish band.");
     const auto band = [&](double t) {
         o.x.push_back(r2 * sind(t));
         o.y.push_back(r2 * cosd(t) - r2 * cosd(a4) + sq);
     };
-    o.x.push_back(left.empty() ? std::nan("") : r2 * sind(left.front()));
+    o.x.push_back(r2 * sind(left.front()));
     o.y.push_back(0);
     const std::size_t left_start = o.x.size();
     for (double t : left) band(t);
@@ -117,12 +119,7 @@ Chamber chamber_kk(const KkInput& in, const VolumeObjective& objective) {
     dimension(d, 0, 0, 0, hd, {0, hd / 2, "     hd = " + format_value(hd), "middle", "left"});
     dimension(d, xbe, ybe, xbe, ytop,
               {xbe, ybe + ytop / 2, "     hb = " + format_value(ytop - ybe), "middle", "left"});
-    d.push_back(PlotText{xbe, -0.3 * ytop, "\\alpha_{squish} = " + format_value(a1 + a2) + "°",
-                         "middle", "left"});
-    d.push_back(PlotText{xbe, -0.6 * ytop, "\\alpha_{piston} = " + format_value(a1) + "°", "middle",
-                         "left"});
-    d.push_back(PlotText{0, -0.9 * ytop, "Volume = " + format_value(v) + "ccm", "middle", "left", 0,
-                         "", true});
+    slope_and_volume_texts(d, xbe, ytop, a1, a2, v);
 
     c.xlim[0] = 1.2 * o.x[left_start];
     c.xlim[1] = 2 * o.x[right_end];

@@ -31,6 +31,12 @@ std::size_t quarter_index(std::size_t n);
 // the label with the radius and the centre height beside it.
 void radius_mark(std::vector<PlotElement>& d, double px, double py, double beta, double c, double q,
                  const std::string& label, double ytop);
+// The texts under the drawing of a spherical crown: the band's and the crown's slope at the
+// bore wall, beside the bowl's last point x, and the head volume, bold, under the axis.
+void slope_and_volume_texts(std::vector<PlotElement>& d, double x, double ytop, double a1,
+                            double a2, double v);
+// The head volume, bold, under the axis.
+PlotText volume_text(double v, double ytop);
 // A dimension line with its text (blue unless the text has its own colour).
 void dimension(std::vector<PlotElement>& d, double x1, double y1, double x2, double y2,
                PlotText text);

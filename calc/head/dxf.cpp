@@ -1,27 +1,21 @@
 #include "calc/head/dxf.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
+#include "runtime/numeric/text_number.hpp"
 
 namespace head {
 
 namespace {
 
-// "%.4f"; a zero is written without sign (Z is X times 0, a negative zero for negative X).
-void number(std::string& out, double v) {
-    if (v == 0) v = 0.0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    out += buf;
-}
-
+// "%.4f" by the programs' number text: a value that rounds to zero (a negative zero from
+// Z = X times 0 among them) is written as 0.0000, never as -0.0000.
 void coordinate(std::string& out, const char* code, double v) {
     out += code;
     out += "\n ";
-    number(out, v);
+    out += rt::num2str(v, "%.4f");
     out += '\n';
 }
 

@@ -7,8 +7,8 @@
 
 namespace head {
 
-// The file's text: lines ended by a single line feed, numbers in "%.4f" (a negative zero as
-// 0.0000). A pair of neighbouring points is skipped when either x is NaN.
+// The file's text: lines ended by a single line feed, numbers in "%.4f" (a value that rounds
+// to zero as 0.0000, without sign). A pair of neighbouring points is skipped when either x is NaN.
 std::string dxf_text(const std::vector<double>& x, const std::vector<double>& y,
                      const std::vector<double>& z);
 

@@ -69,6 +69,21 @@ void frame(Handle ax, double half, double top, double xlo, double xhi, double yl
     rt::render::axis_equal(ax);
 }
 
+// The crown angle a1: between the horizontal through the crown's rim at x and the crown.
+void crown_angle(Handle ax, double x) {
+    line(ax, {x, x - 10}, {0, 0}, "b:");
+    label(ax, x - 10.5, -0.6, "a1", "right", "top");
+}
+
+// The squish angle a2: how much steeper the band is than the crown. A dotted line carries the
+// crown's slope on from the band's outer edge (x, y); a2 lies between it and the band.
+void squish_angle(Handle ax, double x, double y, double a1) {
+    const double run = 7;
+    const double ye = y + run * std::tan(a1 * kDeg);
+    line(ax, {x, x - run}, {y, ye}, "b:");
+    label(ax, x - run - 0.3, ye, "a2", "right", "middle");
+}
+
 void squish_area(Handle ax, double x_in, double x_out, double y) {
     dim(ax, x_in, y, x_out, y, "squish area", x_out, y + 1.5, "right", "bottom");
 }
@@ -80,31 +95,35 @@ void write(Handle ax, const std::string& file) {
     rt::ui::imwrite(rt::render::to_picture(surface.get()), file, "bmp");
 }
 
+// The spherical crown's marks: the radius towards its centre, the crown angle against the
+// horizontal at the rim, the dome height, and the clearance x at the wall (at xw).
+void spherical_crown(Handle ax, const head::Chamber& c, double half, double xw) {
+    const double px = -c.r1 * std::sin(7 * kDeg),
+                 py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
+    line(ax, {px, px * 0.6}, {py, py - 6}, "b--");
+    label(ax, px * 0.6 + 0.8, py - 6, "r1", "left", "middle");
+    crown_angle(ax, half);
+    dim(ax, 0, 0, 0, c.hd, "hd", 0.8, c.hd / 2, "left");
+    dim(ax, xw, 0, xw, c.sq, "x", xw + 1, c.sq / 2, "left");
+}
+
 // Spherical crown, spherical band.
 void kugel_kugel(const std::string& file) {
     const head::Chamber c =
-        head::chamber_kk({63, std::nullopt, 14.5, std::nullopt, 3, std::nullopt, 4, 50, 16});
+        head::chamber_kk({63, std::nullopt, 14.5, std::nullopt, 3, std::nullopt, 9, 50, 16});
     const Handle ax = new_sketch();
     outline(ax, c);
     const double top = c.ytop + 3;
     frame(ax, 31.5, top, -40, 40, -14, top + 16);
     dim(ax, -31.5, -10, 31.5, -10, "d", 0, -10.5, "center", "top");
-    // Crown radius towards its centre, crown angle at the rim.
-    const double px = -c.r1 * std::sin(7 * kDeg),
-                 py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
-    line(ax, {px, px * 0.6}, {py, py - 6}, "b--");
-    label(ax, px * 0.6 + 0.8, py - 6, "r1", "left", "middle");
-    line(ax, {31.5, 21.5}, {0, 0}, "b:");
-    label(ax, 21, -0.6, "a1", "right", "top");
-    dim(ax, 0, 0, 0, c.hd, "hd", 0.8, c.hd / 2, "left");
-    dim(ax, 36, 0, 36, c.sq, "x", 37, c.sq / 2, "left");
-    // Band radius and angle at the wall.
+    spherical_crown(ax, c, 31.5, 36);
+    // Band radius towards its centre, squish angle at the wall.
     const double bx = -c.r2 * std::sin((c.a1 + c.a2 - 3) * kDeg);
     const double by =
         c.r2 * std::cos((c.a1 + c.a2 - 3) * kDeg) - c.r2 * std::cos((c.a1 + c.a2) * kDeg) + c.sq;
     line(ax, {bx, bx * 0.7}, {by, by + 10}, "b--");
     label(ax, bx * 0.7, by + 10.5, "r2", "center", "bottom");
-    label(ax, 30, c.sq + 2.5, "a2", "right", "bottom");
+    squish_angle(ax, 31.5, c.sq, c.a1);
     squish_area(ax, c.db / 2, 31.5, top + 3);
     write(ax, file);
 }
@@ -112,30 +131,22 @@ void kugel_kugel(const std::string& file) {
 // Spherical crown, conical band.
 void dach_kugel(const std::string& file) {
     const head::Chamber c =
-        head::chamber_dk({63, std::nullopt, 14.5, std::nullopt, 3, 63, 4, 50, 16});
+        head::chamber_dk({63, std::nullopt, 14.5, std::nullopt, 3, 63, 9, 50, 16});
     const Handle ax = new_sketch();
     outline(ax, c);
     const double top = c.ytop + 3;
     frame(ax, 31.5, top, -40, 40, -14, top + 16);
     dim(ax, -31.5, -10, 31.5, -10, "d", 0, -10.5, "center", "top");
-    const double px = -c.r1 * std::sin(7 * kDeg),
-                 py = c.r1 * std::cos(7 * kDeg) - c.r1 * std::cos(c.a1 * kDeg);
-    line(ax, {px, px * 0.6}, {py, py - 6}, "b--");
-    label(ax, px * 0.6 + 0.8, py - 6, "r1", "left", "middle");
-    line(ax, {31.5, 21.5}, {0, 0}, "b:");
-    label(ax, 21, -0.6, "a1", "right", "top");
-    dim(ax, 0, 0, 0, c.hd, "hd", 0.8, c.hd / 2, "left");
-    dim(ax, 36, 0, 36, c.sq, "x", 37, c.sq / 2, "left");
+    spherical_crown(ax, c, 31.5, 36);
     dim(ax, -31.5, top + 11, 31.5, top + 11, "dh", 0, top + 11.5, "center", "bottom");
-    line(ax, {31.5, 21.5}, {c.sq, c.sq}, "b:");
-    label(ax, 25, c.sq + 2.5, "a2", "right", "bottom");
+    squish_angle(ax, 31.5, c.sq, c.a1);
     squish_area(ax, c.db / 2, 31.5, top + 3);
     write(ax, file);
 }
 
 // Conical crown, conical band.
 void dach_dach(const std::string& file) {
-    const head::DdInput in{57.5, 20, 10, std::nullopt, 3, 58.3, 4, 46, 14};
+    const head::DdInput in{57.5, 20, 10, std::nullopt, 3, 58.3, 9, 46, 14};
     const head::Chamber c = head::chamber_dd(in, head::conical_crown(57.5, 20, 10, std::nullopt));
     const Handle ax = new_sketch();
     outline(ax, c);
@@ -143,13 +154,11 @@ void dach_dach(const std::string& file) {
     frame(ax, 29.15, top, -40, 40, -16, top + 16);
     dim(ax, -28.75, -10, 28.75, -10, "dl", 0, -10.5, "center", "top");
     dim(ax, -10, c.hd + 2, 10, c.hd + 2, "du", 0, c.hd + 2.5, "center", "bottom");
-    line(ax, {28.75, 18.75}, {0, 0}, "b:");
-    label(ax, 18.5, -0.6, "a1", "right", "top");
+    crown_angle(ax, 28.75);
     dim(ax, 0, 0, 0, c.hd, "hd", 0.8, c.hd / 2, "left");
     dim(ax, 34, 0, 34, c.sq, "x", 35, c.sq / 2, "left");
     dim(ax, -29.15, top + 11, 29.15, top + 11, "dh", 0, top + 11.5, "center", "bottom");
-    line(ax, {29.15, 19.15}, {c.sq, c.sq}, "b:");
-    label(ax, 23, c.sq + 2.5, "a2", "right", "bottom");
+    squish_angle(ax, 29.15, c.sq, c.a1);
     squish_area(ax, c.db / 2, 29.15, top + 3);
     write(ax, file);
 }

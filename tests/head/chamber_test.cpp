@@ -360,6 +360,32 @@ TEST(Chamber, Refusals) {
              return dd(in);
          },
          "'Squish Area' must be a number below 100."},
+        {"kk negative squish area",
+         [] {
+             auto in = kk_defaults();
+             in.are = -10;
+             return head::chamber_kk(in);
+         },
+         "'Squish Area' must not be negative."},
+        {"dk negative squish area",
+         [] {
+             auto in = dk_defaults();
+             in.are = -10;
+             return head::chamber_dk(in);
+         },
+         "'Squish Area' must not be negative."},
+        {"kk band falling towards the wall",
+         [] {
+             auto in = kk_defaults();
+             in.a2 = -20;
+             return head::chamber_kk(in);
+         },
+         "The head data give no real squish band."},
+        {"dd flat crown from a dome height",
+         [] {
+             return dd(head::DdInput{40, 40, none, 0, 1.3, 58.3, 2, 46, 10});
+         },
+         "The piston data give no real crown."},
         {"dk negative clearance",
          [] {
              auto in = dk_defaults();

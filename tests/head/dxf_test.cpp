@@ -63,6 +63,18 @@ TEST(Dxf, BreaksAreSkippedAndNegativeZeroHasNoSign) {
     EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
+// A coordinate that rounds to zero is written as 0.0000 whatever its sign, as every number
+// text of the programs; one that rounds away from zero keeps its sign.
+TEST(Dxf, ValuesRoundingToZeroHaveNoSign) {
+    const std::string text = head::dxf_text({-1e-9, -0.00004}, {-0.00006, 1e-12}, {-0.0, 0});
+    EXPECT_EQ(text, kStart +
+                        "LINE\n 8\n 0\n"
+                        "10\n 0.0000\n 20\n -0.0001\n 30\n 0.0000\n"
+                        "11\n 0.0000\n 21\n 0.0000\n 31\n 0.0000\n"
+                        " 0\n" +
+                        kEnd);
+}
+
 TEST(Dxf, FileIsReplacedAndAFailedWriteNamesTheFile) {
     const auto dir = std::filesystem::temp_directory_path() / "head_dxf_test";
     std::filesystem::create_directories(dir);

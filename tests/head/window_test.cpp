@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -247,6 +248,15 @@ TEST_F(HeadWindow, ConicalPairWritesItsCrownValueBack) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "Could not found the right volume. Try less squish area.");
     EXPECT_EQ(rt::gfx::get(plot_window(), "PaperType").text(), "a4letter");
+    // A crown that gives no real angle is refused before anything is written back.
+    dialogs_.clear();
+    type("UpperDiameter", "57.5");
+    type("PistonAngle", "");
+    type("DomeHeight", "0");
+    calculate();
+    EXPECT_EQ(errors(), std::vector<std::string>{"The piston data give no real crown."});
+    EXPECT_EQ(field("PistonAngle"), "");
+    EXPECT_EQ(field("DomeHeight"), "0");
 }
 
 TEST_F(HeadWindow, AlternativeInputsOfTheSphericalCrown) {
@@ -385,6 +395,38 @@ TEST_F(HeadWindow, OnePlotWindowReusedAndOperationCounts) {
                      M_PI * 4 / 8 + M_PI / 6);
 }
 
+// Each chamber leaves its own window settings on the shared plot window, or none; the print
+// step puts its landscape page on it.
+TEST_F(HeadWindow, PlotWindowSettingsOfEachChamber) {
+    const auto paper = [&] {
+        const Handle f = plot_window();
+        return rt::gfx::get(f, "PaperType").text() + " " + rt::gfx::get(f, "PaperUnits").text() +
+               " " + rt::gfx::get(f, "Units").text();
+    };
+    type("PrintFile", "");
+    calculate();  // spherical crown, conical band: a new window with the root defaults
+    EXPECT_EQ(paper(), "A3 centimeters centimeters");
+    choose("popup_head", 1);
+    type("PrintFile", "");
+    calculate();
+    EXPECT_EQ(paper(), "A4 centimeters centimeters");
+    choose("popup_head", 2);
+    type("PrintFile", "");
+    calculate();  // sets none: the settings of the last calculation stay
+    EXPECT_EQ(paper(), "A4 centimeters centimeters");
+    choose("popup_piston", 2);
+    type("PrintFile", "");
+    calculate();
+    EXPECT_EQ(paper(), "a4letter inches centimeters");
+    EXPECT_EQ(rt::gfx::get(plot_window(), "PaperOrientation").text(), "landscape");
+    EXPECT_EQ(rt::gfx::get(plot_window(), "PaperPosition").numbers(),
+              (std::vector<double>{0.25, 0.25, 11.1, 7.7}));
+    type("PrintFile", "dd.png");
+    calculate();
+    EXPECT_EQ(paper(), "A4 inches centimeters");
+    EXPECT_EQ(rt::gfx::get(plot_window(), "Renderer").text(), "painters");
+}
+
 TEST_F(HeadWindow, MissingPictureLeavesAWorkingWindow) {
     fs::remove("kugelQS_kugelKO.bmp");
     choose("popup_head", 1);
@@ -394,6 +436,31 @@ TEST_F(HeadWindow, MissingPictureLeavesAWorkingWindow) {
     type("PrintFile", "");
     calculate();
     EXPECT_TRUE(plot_has("     r3 = 25.72"));
+}
+
+// Every label, popup and button of each input window shows its whole text.
+TEST_F(HeadWindow, EveryLabelFitsItsPlace) {
+    for (int pair = 0; pair < 3; ++pair) {
+        if (pair == 1) choose("popup_head", 1);  // spherical / spherical
+        if (pair == 2) {
+            choose("popup_head", 2);
+            choose("popup_piston", 2);  // conical / conical
+        }
+        const Handle fig = rt::gfx::findobj({{"Name", "Head Calculation"}}).front();
+        for (Handle h : rt::gfx::findobj(fig, {{"Type", "uicontrol"}})) {
+            const std::string style = rt::gfx::get(h, "Style").text();
+            if (style != "text" && style != "pushbutton" && style != "popupmenu") continue;
+            QWidget* w = rt::ui::realizer().control(h);
+            ASSERT_NE(w, nullptr);
+            const Value s = rt::gfx::get(h, "String");
+            const QString text =
+                QString::fromStdString(style == "popupmenu" ? s.rows().front() : s.text());
+            const int extra = style == "popupmenu" ? 24 : style == "pushbutton" ? 8 : 0;
+            const QFontMetrics fm(w->font());
+            EXPECT_LE(fm.horizontalAdvance(text) + extra, w->width()) << text.toStdString();
+            EXPECT_LE(fm.height(), w->height()) << text.toStdString();
+        }
+    }
 }
 
 // Share of pixels darker than mid grey in a rectangle of the picture (fractions of its size).
@@ -409,24 +476,33 @@ double dark_share(const rt::gfx::Picture& p, double x0, double y0, double x1, do
 }
 
 // Pictures of both windows: the sketch beside the fields, the drawn section in the plot.
-// With HEAD_PICTURES set, they are also written there as PNG files for a look.
+// With HEAD_PICTURES set to a folder, they are also written there as PNG files for a look.
 TEST_F(HeadWindow, PicturesOfBothWindows) {
-    type("PrintFile", "");
-    calculate();
-    const Handle input = rt::gfx::findobj({{"Name", "Head Calculation"}}).front();
-    const rt::gfx::Picture in = rt::ui::getframe(input);
-    const rt::gfx::Picture plot = rt::ui::getframe(plot_window());
-    ASSERT_GT(in.width, 100);
-    ASSERT_GT(plot.width, 100);
-    // The sketch on the right holds dark outline and lettering, but is mostly light.
-    const double sketch = dark_share(in, 0.5, 0.15, 0.98, 0.85);
-    EXPECT_GT(sketch, 0.002);
-    EXPECT_LT(sketch, 0.3);
-    // The plot's middle holds the outline.
-    EXPECT_GT(dark_share(plot, 0.15, 0.15, 0.85, 0.85), 0.001);
-    if (const char* out = std::getenv("HEAD_PICTURES")) {
-        rt::ui::imwrite(in, std::string(out) + "/head_input.png", "png");
-        rt::ui::imwrite(plot, std::string(out) + "/head_plot.png", "png");
+    // The start pair, then spherical / spherical, then conical / conical.
+    for (const char* pair : {"dk", "kk", "dd"}) {
+        SCOPED_TRACE(pair);
+        if (std::string(pair) == "kk") choose("popup_head", 1);
+        if (std::string(pair) == "dd") {
+            choose("popup_head", 2);
+            choose("popup_piston", 2);
+        }
+        type("PrintFile", "");
+        calculate();
+        const Handle input = rt::gfx::findobj({{"Name", "Head Calculation"}}).front();
+        const rt::gfx::Picture in = rt::ui::getframe(input);
+        const rt::gfx::Picture plot = rt::ui::getframe(plot_window());
+        ASSERT_GT(in.width, 100);
+        ASSERT_GT(plot.width, 100);
+        // The sketch on the right holds dark outline and lettering, but is mostly light.
+        const double sketch = dark_share(in, 0.5, 0.15, 0.98, 0.85);
+        EXPECT_GT(sketch, 0.002);
+        EXPECT_LT(sketch, 0.3);
+        // The plot's middle holds the outline.
+        EXPECT_GT(dark_share(plot, 0.15, 0.15, 0.85, 0.85), 0.001);
+        if (const char* out = std::getenv("HEAD_PICTURES")) {
+            rt::ui::imwrite(in, std::string(out) + "/head_input_" + pair + ".png", "png");
+            rt::ui::imwrite(plot, std::string(out) + "/head_plot_" + pair + ".png", "png");
+        }
     }
 }
 
