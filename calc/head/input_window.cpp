@@ -16,8 +16,6 @@ enum class Pair { KK, DK, DD };
 
 const std::vector<std::string> kShapes = {"Spherical", "Conical  "};
 
-// Size of the input window in centimetres.
-constexpr double kWidth = 20, kHeight = 14;
 
 void frame(Handle fig, std::initializer_list<double> pos) {
     rt::gfx::uicontrol(fig, {{"Style", "frame"}, {"Position", Value(pos)}});
@@ -121,12 +119,6 @@ void head() {
     if (found.empty()) {
         const Handle fig = rt::gfx::figure(
             {{"NumberTitle", "off"}, {"Name", "Head Calculation"}, {"Tag", "Main Figure"}});
-        // The default window size is too small for the longest labels in the controls' font;
-        // the window keeps its default top left corner and opens at 20 x 14 cm.
-        const std::vector<double> p = rt::gfx::get(fig, "Position").numbers();
-        if (p.size() == 4)
-            rt::gfx::set(fig,
-                         {{"Position", Value({p[0], p[1] + p[3] - kHeight, kWidth, kHeight})}});
         head_dachqs_kugelko(fig);
         return;
     }

@@ -20,7 +20,7 @@ namespace gfx = rt::gfx;
 using gfx::Handle;
 using gfx::Value;
 
-constexpr int kWidth = 291, kHeight = 357;  // the picture's place in the window at its first size
+constexpr int kWidth = 393, kHeight = 450;  // the picture's place in the window at its first size
 
 Handle g_ax = 0;
 

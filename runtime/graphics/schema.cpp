@@ -68,7 +68,9 @@ std::vector<PropSpec> build(Type t) {
                  P("MenuBar", "figure", {"figure", "none"}),
                  P("Toolbar", "auto", {"auto", "figure", "none"}),
                  P("Units", "pixels", kUnits),
-                 P("Position", {232, 258, 560, 420}),
+                 // 20 x 14 cm at 96 pixels per inch: room for the calculators' longest
+                 // labels in the controls' font
+                 P("Position", {232, 258, 756, 529}),
                  P("Pointer", "arrow", kPointers),
                  P("PointerShapeCData", Matrix(16, 16, 1.0)),
                  P("PointerShapeHotSpot", {1, 1}),
