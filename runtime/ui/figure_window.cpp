@@ -198,9 +198,13 @@ void FigureWindow::apply_geometry() {
     detail::sync_screen();
     auto px = tree().pixel_position(fig_);
     auto screen = tree().get(gfx::kRoot, "ScreenSize").numbers();
+    double screen_w = screen.size() == 4 ? screen[2] : 1920;
     double screen_h = screen.size() == 4 ? screen[3] : 1080;
-    int w = std::max(1, int(std::lround(px[2])));
-    int h = std::max(1, int(std::lround(px[3])));
+    // A window larger than twice the screen shows nothing more to anybody, but a typing slip
+    // (a bore of 20000 mm drawn at 1:1) would otherwise ask for gigabytes of frame buffer.
+    const double max_w = std::max(2 * screen_w, 2048.0), max_h = std::max(2 * screen_h, 2048.0);
+    int w = std::max(1, int(std::lround(std::min(px[2], max_w))));
+    int h = std::max(1, int(std::lround(std::min(px[3], max_h))));
     int extra = 0;
     if (!menu_->isHidden()) extra += menu_->sizeHint().height();
     if (!toolbar_->isHidden()) extra += toolbar_->sizeHint().height();

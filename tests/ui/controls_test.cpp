@@ -83,6 +83,17 @@ TEST_F(Controls, EachStyleSitsAtItsNormalizedPlaceAndFollowsResizing) {
     expect_at(200, 100);
 }
 
+TEST_F(Controls, AHugeWindowIsKeptWithinTwiceTheScreen) {
+    Handle fig = window(400, 300, {{"Name", "Huge"}});
+    gfx::set(fig, {{"Units", "pixels"}, {"Position", {0, 0, 200000, 150000}}});
+    serve();
+    auto screen = gfx::get(gfx::kRoot, "ScreenSize").numbers();
+    QWidget* c = realizer().client(fig);
+    ASSERT_NE(c, nullptr);
+    EXPECT_LE(c->width(), std::max(2 * screen[2], 2048.0));
+    EXPECT_LE(c->height(), std::max(2 * screen[3], 2048.0));
+}
+
 TEST_F(Controls, LaterControlsLieAboveEarlierOnes) {
     Handle fig = window(200, 200);
     Handle under = control(fig, {{"Style", "frame"}, {"Position", Value{0, 0, 1, 1}}});
