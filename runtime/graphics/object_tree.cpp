@@ -70,6 +70,23 @@ double unit_per_inch(Unit u, double ppi) {
     }
 }
 
+// An enumerated value in its own spelling, a colour letter or name as [r g b]; throws for a
+// value the property does not take.
+Value checked_value(const PropSpec& spec, const Value& v) {
+    if (!spec.choices.empty()) {
+        if (!v.is_text()) throw Error("Bad property value for property " + spec.name + ".");
+        return Value(resolve_choice(spec, v.text()));
+    }
+    if (spec.color && v.is_text()) {
+        if (auto c = color_from(v)) return Value{(*c)[0], (*c)[1], (*c)[2]};
+        std::string t = lower(v.text());
+        if (t != "none" && t != "auto" && t != "flat" && t != "interp")
+            throw Error("Bad color value '" + v.text() + "' for property " + spec.name + ".");
+        return Value(t);
+    }
+    return v;
+}
+
 }  // namespace
 
 std::string type_name(Type t) {
@@ -275,20 +292,7 @@ void Tree::apply(Object& o, const std::string& canon, const Value& v) {
         throw Error("The '" + canon + "' property of the '" + type_name(o.type) +
                     "' class is read-only.");
     }
-    Value stored = v;
-    if (!spec.choices.empty()) {
-        if (!v.is_text()) throw Error("Bad property value for property " + canon + ".");
-        stored = Value(resolve_choice(spec, v.text()));
-    } else if (spec.color && v.is_text()) {
-        if (auto c = color_from(v)) {
-            stored = Value{(*c)[0], (*c)[1], (*c)[2]};
-        } else {
-            std::string t = lower(v.text());
-            if (t != "none" && t != "auto" && t != "flat" && t != "interp")
-                throw Error("Bad color value '" + v.text() + "' for property " + canon + ".");
-            stored = Value(t);
-        }
-    }
+    Value stored = checked_value(spec, v);
     if (canon == "Units" &&
         (o.type == Type::Figure || o.type == Type::Axes || o.type == Type::UIControl)) {
         auto from = unit_from_name(o.props["Units"].text());
@@ -338,12 +342,13 @@ void Tree::set(Handle h, const Props& props) {
         std::string canon;
         if (o.type == Type::Root) {
             if (auto d = split_default(name)) {
-                canon = std::string("Default") + kDefaultTypeNames[int(d->first)] +
-                        find_spec(d->first, d->second).name;
+                const PropSpec& spec = find_spec(d->first, d->second);
+                canon = std::string("Default") + kDefaultTypeNames[int(d->first)] + spec.name;
                 if (value.is_text() && lower(value.text()) == "remove") {
                     o.props.erase(canon);
                 } else {
-                    o.props[canon] = value;
+                    // Checked now: a bad default would otherwise break every later creation.
+                    o.props[canon] = checked_value(spec, value);
                 }
                 continue;
             }
