@@ -186,6 +186,23 @@ TEST_F(Extraction, InsertedVolumeIsReadAfterOk) {
     EXPECT_FALSE(fs::exists(dest));
 }
 
+TEST_F(Extraction, CutOffLaterVolumeIsRefused) {
+    const std::vector<std::pair<std::string, std::string>> files = {{"a.bin", bytes_of(3000, 8)},
+                                                                    {"b.bin", bytes_of(9000, 9)}};
+    const auto program = pack(files, "true", "", kFakeStubSize + 6000);
+    fs::resize_file(dir / "pkg/Disk2.dat", 100);
+    try {
+        extract(program);
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("Disk2.dat\" ends in the middle of the file \"b.bin\""),
+            std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(Extraction, SetupProgramThatCannotStartLeavesTheFiles) {
     struct Case {
         const char* setup_name;
