@@ -19,6 +19,11 @@ const char* kTypeNames[] = {"root", "figure", "axes",  "uicontrol",
 const char* kDefaultTypeNames[] = {"Root", "Figure", "Axes",  "Uicontrol",
                                    "Line", "Text",   "Image", "Patch"};
 
+const std::pair<Unit, const char*> kUnitNames[] = {
+    {Unit::Pixels, "pixels"}, {Unit::Normalized, "normalized"},
+    {Unit::Inches, "inches"}, {Unit::Centimeters, "centimeters"},
+    {Unit::Points, "points"}, {Unit::Characters, "characters"}};
+
 std::string lower(std::string_view s) {
     return rt::to_lower(s);
 }
@@ -95,30 +100,14 @@ std::string type_name(Type t) {
 
 std::optional<Unit> unit_from_name(std::string_view name) {
     std::string n = lower(name);
-    if (n == "pixels") return Unit::Pixels;
-    if (n == "normalized") return Unit::Normalized;
-    if (n == "inches") return Unit::Inches;
-    if (n == "centimeters") return Unit::Centimeters;
-    if (n == "points") return Unit::Points;
-    if (n == "characters") return Unit::Characters;
+    for (const auto& [unit, spelled] : kUnitNames)
+        if (n == spelled) return unit;
     return std::nullopt;
 }
 
 std::string unit_name(Unit u) {
-    switch (u) {
-        case Unit::Pixels:
-            return "pixels";
-        case Unit::Normalized:
-            return "normalized";
-        case Unit::Inches:
-            return "inches";
-        case Unit::Centimeters:
-            return "centimeters";
-        case Unit::Points:
-            return "points";
-        case Unit::Characters:
-            return "characters";
-    }
+    for (const auto& [unit, spelled] : kUnitNames)
+        if (unit == u) return spelled;
     return "pixels";
 }
 
