@@ -19,6 +19,11 @@ const char* kTypeNames[] = {"root", "figure", "axes",  "uicontrol",
 const char* kDefaultTypeNames[] = {"Root", "Figure", "Axes",  "Uicontrol",
                                    "Line", "Text",   "Image", "Patch"};
 
+const std::pair<Unit, const char*> kUnitNames[] = {
+    {Unit::Pixels, "pixels"}, {Unit::Normalized, "normalized"},
+    {Unit::Inches, "inches"}, {Unit::Centimeters, "centimeters"},
+    {Unit::Points, "points"}, {Unit::Characters, "characters"}};
+
 std::string lower(std::string_view s) {
     return rt::to_lower(s);
 }
@@ -70,6 +75,23 @@ double unit_per_inch(Unit u, double ppi) {
     }
 }
 
+// An enumerated value in its own spelling, a colour letter or name as [r g b]; throws for a
+// value the property does not take.
+Value checked_value(const PropSpec& spec, const Value& v) {
+    if (!spec.choices.empty()) {
+        if (!v.is_text()) throw Error("Bad property value for property " + spec.name + ".");
+        return Value(resolve_choice(spec, v.text()));
+    }
+    if (spec.color && v.is_text()) {
+        if (auto c = color_from(v)) return Value{(*c)[0], (*c)[1], (*c)[2]};
+        std::string t = lower(v.text());
+        if (t != "none" && t != "auto" && t != "flat" && t != "interp")
+            throw Error("Bad color value '" + v.text() + "' for property " + spec.name + ".");
+        return Value(t);
+    }
+    return v;
+}
+
 }  // namespace
 
 std::string type_name(Type t) {
@@ -78,30 +100,14 @@ std::string type_name(Type t) {
 
 std::optional<Unit> unit_from_name(std::string_view name) {
     std::string n = lower(name);
-    if (n == "pixels") return Unit::Pixels;
-    if (n == "normalized") return Unit::Normalized;
-    if (n == "inches") return Unit::Inches;
-    if (n == "centimeters") return Unit::Centimeters;
-    if (n == "points") return Unit::Points;
-    if (n == "characters") return Unit::Characters;
+    for (const auto& [unit, spelled] : kUnitNames)
+        if (n == spelled) return unit;
     return std::nullopt;
 }
 
 std::string unit_name(Unit u) {
-    switch (u) {
-        case Unit::Pixels:
-            return "pixels";
-        case Unit::Normalized:
-            return "normalized";
-        case Unit::Inches:
-            return "inches";
-        case Unit::Centimeters:
-            return "centimeters";
-        case Unit::Points:
-            return "points";
-        case Unit::Characters:
-            return "characters";
-    }
+    for (const auto& [unit, spelled] : kUnitNames)
+        if (unit == u) return spelled;
     return "pixels";
 }
 
@@ -275,20 +281,7 @@ void Tree::apply(Object& o, const std::string& canon, const Value& v) {
         throw Error("The '" + canon + "' property of the '" + type_name(o.type) +
                     "' class is read-only.");
     }
-    Value stored = v;
-    if (!spec.choices.empty()) {
-        if (!v.is_text()) throw Error("Bad property value for property " + canon + ".");
-        stored = Value(resolve_choice(spec, v.text()));
-    } else if (spec.color && v.is_text()) {
-        if (auto c = color_from(v)) {
-            stored = Value{(*c)[0], (*c)[1], (*c)[2]};
-        } else {
-            std::string t = lower(v.text());
-            if (t != "none" && t != "auto" && t != "flat" && t != "interp")
-                throw Error("Bad color value '" + v.text() + "' for property " + canon + ".");
-            stored = Value(t);
-        }
-    }
+    Value stored = checked_value(spec, v);
     if (canon == "Units" &&
         (o.type == Type::Figure || o.type == Type::Axes || o.type == Type::UIControl)) {
         auto from = unit_from_name(o.props["Units"].text());
@@ -338,12 +331,13 @@ void Tree::set(Handle h, const Props& props) {
         std::string canon;
         if (o.type == Type::Root) {
             if (auto d = split_default(name)) {
-                canon = std::string("Default") + kDefaultTypeNames[int(d->first)] +
-                        find_spec(d->first, d->second).name;
+                const PropSpec& spec = find_spec(d->first, d->second);
+                canon = std::string("Default") + kDefaultTypeNames[int(d->first)] + spec.name;
                 if (value.is_text() && lower(value.text()) == "remove") {
                     o.props.erase(canon);
                 } else {
-                    o.props[canon] = value;
+                    // Checked now: a bad default would otherwise break every later creation.
+                    o.props[canon] = checked_value(spec, value);
                 }
                 continue;
             }

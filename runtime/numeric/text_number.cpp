@@ -1,5 +1,7 @@
 #include "runtime/numeric/text_number.hpp"
 
+#include <locale.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,27 @@
 namespace rt {
 
 namespace {
+
+// A Qt application switches the C library to the user's locale when it starts; in a locale
+// with a decimal comma strtod would stop at the "." and printf would write a ",". Numbers are
+// read and written in the one form the programs use everywhere, so the conversions run in the
+// "C" locale for as long as this guard lives (on this thread only).
+class ClassicNumbers {
+  public:
+    ClassicNumbers() : previous_(c_locale() ? uselocale(c_locale()) : locale_t(nullptr)) {}
+    ~ClassicNumbers() {
+        if (previous_) uselocale(previous_);
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+  private:
+    static locale_t c_locale() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        return c;
+    }
+    locale_t previous_;
+};
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -61,6 +84,7 @@ bool parse_token(std::string_view tok, double& out) {
     }
     if (i != tok.size()) return false;
     std::string copy(tok);
+    ClassicNumbers classic;
     out = std::strtod(copy.c_str(), nullptr);  // overflow gives +-Inf, as typed numbers should
     return true;
 }
@@ -91,6 +115,7 @@ void check_format(std::string_view f) {
 }
 
 std::string format_one(const std::string& f, double x) {
+    ClassicNumbers classic;
     char buf[512];
     int n = std::snprintf(buf, sizeof buf, f.c_str(), x);
     if (n < 0) return {};
@@ -125,6 +150,7 @@ std::vector<double> str2num(std::string_view text) {
     std::vector<double> out;
     std::size_t i = 0;
     bool need_separator_or_end = false;
+    bool after_comma = false;
     while (i < text.size()) {
         if (is_blank(text[i])) {
             ++i;
@@ -132,10 +158,11 @@ std::vector<double> str2num(std::string_view text) {
             continue;
         }
         if (text[i] == ',') {
-            // a comma separates two numbers; one with nothing before it is not a number
-            if (out.empty()) return {};
+            // a comma separates two numbers; one with no number before it ("1,,2") is no list
+            if (out.empty() || after_comma) return {};
             ++i;
             need_separator_or_end = false;
+            after_comma = true;
             continue;
         }
         if (need_separator_or_end) return {};
@@ -146,6 +173,7 @@ std::vector<double> str2num(std::string_view text) {
         out.push_back(v);
         i = j;
         need_separator_or_end = true;
+        after_comma = false;
     }
     return out;
 }

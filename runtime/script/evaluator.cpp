@@ -1,12 +1,11 @@
 // Callback strings: a small, closed grammar. Statements are operation names with literal
 // arguments (numbers, quoted texts, vectors, and a Tag lookup); the platform commands set and
 // close are built in. Quoted text is data only and never evaluated.
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/numeric/text_number.hpp"
 #include "runtime/script/operations.hpp"
 
 namespace rt::script {
@@ -33,6 +32,12 @@ class Parser {
     std::vector<Call> parse() {
         std::vector<Call> stmts;
         ws();
+        if (!at_end() && is_sep(peek())) {
+            // no statement, only the closing separator: no action
+            ++pos_;
+            ws();
+            if (!at_end()) fail("end of text expected");
+        }
         if (at_end()) return stmts;
         stmts.push_back(statement());
         while (true) {
@@ -49,6 +54,10 @@ class Parser {
 
   private:
     static bool is_sep(char c) { return c == ';' || c == ','; }
+    // ASCII only, whatever the locale: a name is letters, digits and "_".
+    static bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+    static bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
     bool at_end() const { return pos_ >= s_.size(); }
     char peek() const { return at_end() ? '\0' : s_[pos_]; }
     void ws() {
@@ -67,10 +76,9 @@ class Parser {
     }
 
     std::string name() {
-        if (!std::isalpha(static_cast<unsigned char>(peek()))) fail("name expected");
+        if (!is_letter(peek())) fail("name expected");
         std::size_t start = pos_;
-        while (!at_end() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_'))
-            ++pos_;
+        while (!at_end() && is_name_char(s_[pos_])) ++pos_;
         return std::string(s_.substr(start, pos_ - start));
     }
 
@@ -110,7 +118,7 @@ class Parser {
             a.value = Value(text());
         } else if (c == '[') {
             a.value = Value(vector());
-        } else if (std::isalpha(static_cast<unsigned char>(c)) && !starts_number()) {
+        } else if (is_letter(c) && !starts_number()) {
             Call inner = statement();
             if (inner.name != "findobj") fail("only findobj may be called inside arguments");
             a.kind = Arg::Kind::Call;
@@ -126,7 +134,7 @@ class Parser {
         auto word_is = [&](std::string_view w) {
             if (rest.substr(0, w.size()) != w) return false;
             char after = rest.size() > w.size() ? rest[w.size()] : '\0';
-            return !(std::isalnum(static_cast<unsigned char>(after)) || after == '_');
+            return !is_name_char(after);
         };
         return word_is("NaN") || word_is("Inf");
     }
@@ -191,21 +199,23 @@ class Parser {
             return negative ? -INFINITY : INFINITY;
         }
         std::size_t digits = 0;
-        while (std::isdigit(static_cast<unsigned char>(peek()))) ++pos_, ++digits;
+        while (is_digit(peek())) ++pos_, ++digits;
         if (peek() == '.') {
             ++pos_;
-            while (std::isdigit(static_cast<unsigned char>(peek()))) ++pos_, ++digits;
+            while (is_digit(peek())) ++pos_, ++digits;
         }
         if (digits == 0) fail("number expected");
         if (peek() == 'e' || peek() == 'E') {
             ++pos_;
             if (peek() == '+' || peek() == '-') ++pos_;
             std::size_t exp_digits = 0;
-            while (std::isdigit(static_cast<unsigned char>(peek()))) ++pos_, ++exp_digits;
+            while (is_digit(peek())) ++pos_, ++exp_digits;
             if (exp_digits == 0) fail("exponent expected");
         }
-        std::string tok(s_.substr(start, pos_ - start));
-        return std::strtod(tok.c_str(), nullptr);
+        // read as typed numbers are, which does not depend on the user's locale
+        std::vector<double> value = rt::str2num(s_.substr(start, pos_ - start));
+        if (value.size() != 1) fail("number expected");
+        return value[0];
     }
 
     std::string_view s_;

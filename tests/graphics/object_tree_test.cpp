@@ -140,6 +140,18 @@ TEST_F(ObjectTree, RootDefaultsApplyToNewObjects) {
     EXPECT_EQ(get(uicontrol(f, {{"Style", "checkbox"}}), "Value").number(), 0);
 }
 
+TEST_F(ObjectTree, RootDefaultsAreCheckedWhenSet) {
+    set(kRoot, {{"DefaultFigurePaperType", "a4"}, {"DefaultAxesColor", "w"}});
+    EXPECT_EQ(get(kRoot, "DefaultFigurePaperType").text(), "A4");
+    expect_near(get(kRoot, "DefaultAxesColor"), {1, 1, 1});
+    // a value the property does not take is refused at once, not at every later creation
+    EXPECT_THROW(set(kRoot, {{"DefaultFigureUnits", "furlongs"}}), rt::Error);
+    EXPECT_THROW(set(kRoot, {{"DefaultUicontrolEnable", "sometimes"}}), rt::Error);
+    Handle f = figure();
+    EXPECT_EQ(get(f, "Units").text(), "pixels");
+    EXPECT_EQ(get(uicontrol(f), "Enable").text(), "on");
+}
+
 TEST_F(ObjectTree, UnitConversionsFollowTheOrderOfPairs) {
     Handle f = figure({{"Units", "pixels"}, {"Position", {100, 100, 960, 480}}});
     // Units before Position: the position is taken in the new units

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/error.hpp"
+#include "tests/numeric/decimal_comma_locale.hpp"
 
 namespace {
 
@@ -23,6 +24,7 @@ TEST(Str2num, ReadsLiteralsAndRejectsEverythingElse) {
         {"1e", {}},       {"e5", {}},          {"abc", {}},
         {"1+1", {}},      {"pi", {}},          {"[1 2]", {}},
         {"1 x", {}},      {",1", {}},          {"system('ls')", {}},
+        {"1,,2", {}},     {"1, ,2", {}},       {"1,", {1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -80,6 +82,17 @@ TEST(Num2str, Formats) {
     EXPECT_EQ(rt::num2str(NAN, "%0.3f"), "NaN");
     EXPECT_THROW(rt::num2str(1.0, "%s"), rt::Error);
     EXPECT_THROW(rt::num2str(1.0, "%f %f"), rt::Error);
+}
+
+using UserLocale = numeric_test::DecimalCommaLocale;
+
+TEST_F(UserLocale, NumbersReadAndPrintWithADecimalPoint) {
+    EXPECT_EQ(rt::str2num("0.5"), std::vector<double>{0.5});
+    EXPECT_EQ(rt::str2num("1,5"), (std::vector<double>{1, 5}));
+    EXPECT_EQ(rt::num2str(1.369734), "1.3697");
+    EXPECT_EQ(rt::num2str(std::vector<double>{0.75, 2}), "0.75  2");
+    EXPECT_EQ(rt::num2str(12.857, "%15.2f"), "          12.86");
+    EXPECT_EQ(rt::num2str(-0.00001, "%.4f"), "0.0000");
 }
 
 TEST(CodePoints, CountPadSumLower) {

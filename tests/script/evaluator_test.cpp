@@ -6,6 +6,7 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/script/operations.hpp"
+#include "tests/numeric/decimal_comma_locale.hpp"
 
 namespace {
 
@@ -62,6 +63,8 @@ TEST_F(Evaluator, SeparatorsAndEmptyTexts) {
     auto t = rec.table();
     rt::script::evaluate("", t);
     rt::script::evaluate("   ", t);
+    rt::script::evaluate(";", t);
+    rt::script::evaluate(" , ", t);
     EXPECT_TRUE(rec.calls.empty());
     rt::script::evaluate("erase,erase ; adj_par;", t);
     EXPECT_EQ(rec.calls.size(), 3u);
@@ -85,7 +88,8 @@ TEST_F(Evaluator, RejectsWhatTheGrammarDoesNotHold) {
     auto t = rec.table();
     for (const char* bad :
          {"adj_par(", "ch_color('open", "meanvis([1 2)", "1abc", "adj_par adj_par",
-          "ch_color(adj_par)", "meanvis([1 'a'])", "x = 3", "meanvis(1 2)"}) {
+          "ch_color(adj_par)", "meanvis([1 'a'])", "x = 3", "meanvis(1 2)", ";;", "; adj_par",
+          "adj_par;;", "meanvis([1,,2])", "meanvis(nan)", "Käse", "meanvis(1;2)"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(rt::script::evaluate(bad, t), rt::Error);
     }
@@ -222,6 +226,25 @@ TEST_F(Evaluator, ProgramEntryRunsStartOnceThenServes) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(loop.served, 1);
     rt::script::set_program_table(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Inside a Qt application the C library follows the user's locale; numbers written into
+// callback strings keep their decimal point.
+class EvaluatorInUserLocale : public numeric_test::DecimalCommaLocale {
+  protected:
+    Recorder rec;
+};
+
+TEST_F(EvaluatorInUserLocale, NumbersKeepTheirFractions) {
+    auto t = rec.table();
+    rt::script::evaluate("meanvis([3 0.5 -2.25e1 .5]);ax_lims(1.5)", t);
+    ASSERT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(rec.calls[0].second[0].numbers(), (std::vector<double>{3, 0.5, -22.5, 0.5}));
+    EXPECT_EQ(rec.calls[1].second[0].number(), 1.5);
 }
 
 }  // namespace

@@ -56,6 +56,13 @@ class Extraction : public testing::Test {
         return dir / "pkg/setup";
     }
 
+    // Two files in two volumes: the second volume holds the rest of b.bin.
+    const std::vector<std::pair<std::string, std::string>> two_volume_files = {
+        {"a.bin", bytes_of(3000, 8)}, {"b.bin", bytes_of(9000, 9)}};
+    std::string pack_two_volumes() {
+        return pack(two_volume_files, "true", "", kFakeStubSize + 6000);
+    }
+
     void extract(const std::string& program, std::int32_t stub_size = kFakeStubSize) {
         TSFX sfx(dir / "pkg", program, stub_size, view, dialogs);
         sfx.Extract(dest);
@@ -152,9 +159,7 @@ TEST_F(Extraction, StubSizeZeroReadsThePackageFromDisk1) {
 }
 
 TEST_F(Extraction, MissingVolumeIsAskedForUntilCancelled) {
-    const std::vector<std::pair<std::string, std::string>> files = {{"a.bin", bytes_of(3000, 8)},
-                                                                    {"b.bin", bytes_of(9000, 9)}};
-    const auto program = pack(files, "true", "", kFakeStubSize + 6000);
+    const auto program = pack_two_volumes();
     fs::rename(dir / "pkg/Disk2.dat", dir / "Disk2.away");
 
     dialogs.answer(true);
@@ -168,22 +173,36 @@ TEST_F(Extraction, MissingVolumeIsAskedForUntilCancelled) {
         EXPECT_EQ(box.text, "Please insert Disk 2.");
     }
     // What was extracted stays: a.bin whole, b.bin up to the end of volume 1.
-    EXPECT_EQ(read_file(dest + "/a.bin"), files[0].second);
-    EXPECT_EQ(read_file(dest + "/b.bin"), files[1].second.substr(0, 6000 - 772 - 517 - 3000 - 517));
+    EXPECT_EQ(read_file(dest + "/a.bin"), two_volume_files[0].second);
+    EXPECT_EQ(read_file(dest + "/b.bin"),
+              two_volume_files[1].second.substr(0, 6000 - 772 - 517 - 3000 - 517));
 }
 
 TEST_F(Extraction, InsertedVolumeIsReadAfterOk) {
-    const std::vector<std::pair<std::string, std::string>> files = {{"a.bin", bytes_of(3000, 8)},
-                                                                    {"b.bin", bytes_of(9000, 9)}};
-    const auto program = pack(files, "true", "", kFakeStubSize + 6000);
+    const auto program = pack_two_volumes();
     fs::rename(dir / "pkg/Disk2.dat", dir / "Disk2.away");
 
     dialogs.answer(true);
     dialogs.answer(true, [&] { fs::rename(dir / "Disk2.away", dir / "pkg/Disk2.dat"); });
     extract(program);
     EXPECT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(view.extracted["b.bin"], files[1].second);
+    EXPECT_EQ(view.extracted["b.bin"], two_volume_files[1].second);
     EXPECT_FALSE(fs::exists(dest));
+}
+
+TEST_F(Extraction, CutOffLaterVolumeIsRefused) {
+    const auto program = pack_two_volumes();
+    fs::resize_file(dir / "pkg/Disk2.dat", 100);
+    try {
+        extract(program);
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("Disk2.dat\" ends in the middle of the file \"b.bin\""),
+            std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(Extraction, SetupProgramThatCannotStartLeavesTheFiles) {
