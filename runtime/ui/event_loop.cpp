@@ -1,6 +1,7 @@
 #include "runtime/ui/event_loop.hpp"
 
 #include <QApplication>
+#include <clocale>
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdlib>
@@ -104,6 +105,9 @@ int run(const script::OperationTable& table, int argc, char** argv) {
         s_argv.push_back(nullptr);
         app = new QApplication(s_argc, s_argv.data());
     }
+    // Qt takes the user's locale for the C library; the programs' files (DXF, text exports,
+    // number fields) always use a decimal point, whatever the desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
     app->setQuitOnLastWindowClosed(false);
     script::set_program_table(&table);
     realizer();
