@@ -1,9 +1,9 @@
 #include "runtime/ui/event_loop.hpp"
 
 #include <QApplication>
-#include <clocale>
 #include <QEventLoop>
 #include <QTimer>
+#include <clocale>
 #include <cstdlib>
 #include <iostream>
 
