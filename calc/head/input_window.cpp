@@ -16,7 +16,6 @@ enum class Pair { KK, DK, DD };
 
 const std::vector<std::string> kShapes = {"Spherical", "Conical  "};
 
-
 void frame(Handle fig, std::initializer_list<double> pos) {
     rt::gfx::uicontrol(fig, {{"Style", "frame"}, {"Position", Value(pos)}});
 }

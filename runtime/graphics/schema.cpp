@@ -63,35 +63,23 @@ std::vector<PropSpec> build(Type t) {
                  P("ShowHiddenHandles", "off", kOnOff)});
             break;
         case Type::Figure:
-            add({P("Name", ""),
-                 P("NumberTitle", "on", kOnOff),
+            add({P("Name", ""), P("NumberTitle", "on", kOnOff),
                  P("MenuBar", "figure", {"figure", "none"}),
-                 P("Toolbar", "auto", {"auto", "figure", "none"}),
-                 P("Units", "pixels", kUnits),
+                 P("Toolbar", "auto", {"auto", "figure", "none"}), P("Units", "pixels", kUnits),
                  // 20 x 14 cm at 96 pixels per inch: room for the calculators' longest
                  // labels in the controls' font
-                 P("Position", {232, 258, 756, 529}),
-                 P("Pointer", "arrow", kPointers),
-                 P("PointerShapeCData", Matrix(16, 16, 1.0)),
-                 P("PointerShapeHotSpot", {1, 1}),
-                 P("WindowButtonDownFcn", ""),
-                 P("WindowButtonMotionFcn", ""),
-                 P("WindowButtonUpFcn", ""),
-                 P("CloseRequestFcn", ""),
-                 P("PaperType", "usletter", kPaperTypes),
-                 P("PaperUnits", "inches", kPaperUnits),
+                 P("Position", {232, 258, 756, 529}), P("Pointer", "arrow", kPointers),
+                 P("PointerShapeCData", Matrix(16, 16, 1.0)), P("PointerShapeHotSpot", {1, 1}),
+                 P("WindowButtonDownFcn", ""), P("WindowButtonMotionFcn", ""),
+                 P("WindowButtonUpFcn", ""), P("CloseRequestFcn", ""),
+                 P("PaperType", "usletter", kPaperTypes), P("PaperUnits", "inches", kPaperUnits),
                  P("PaperOrientation", "portrait", {"portrait", "landscape", "rotated"}),
-                 P("PaperPosition", {0.25, 2.5, 8, 6}),
-                 Computed("PaperSize"),
+                 P("PaperPosition", {0.25, 2.5, 8, 6}), Computed("PaperSize"),
                  P("PaperPositionMode", "manual", {"auto", "manual"}),
                  P("Renderer", "painters", {"painters", "zbuffer", "opengl", "None"}),
-                 P("RendererMode", "auto", {"auto", "manual"}),
-                 Computed("CurrentAxes"),
-                 P("Colormap", jet()),
-                 C("Color", {0.8, 0.8, 0.8}),
-                 P("NextPlot", "add", kNextPlot),
-                 P("Resize", "on", kOnOff),
-                 P("IntegerHandle", "on", kOnOff),
+                 P("RendererMode", "auto", {"auto", "manual"}), Computed("CurrentAxes"),
+                 P("Colormap", jet()), C("Color", {0.8, 0.8, 0.8}), P("NextPlot", "add", kNextPlot),
+                 P("Resize", "on", kOnOff), P("IntegerHandle", "on", kOnOff),
                  P("DoubleBuffer", "on", kOnOff)});
             break;
         case Type::Axes:
