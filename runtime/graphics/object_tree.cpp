@@ -798,6 +798,12 @@ void set(const std::vector<Handle>& hs, const Props& props) {
 Value get(Handle h, std::string_view name) {
     return tree().get(h, name);
 }
+std::vector<Value> get(const std::vector<Handle>& hs, std::string_view name) {
+    std::vector<Value> out;
+    out.reserve(hs.size());
+    for (Handle h : hs) out.push_back(tree().get(h, name));
+    return out;
+}
 std::vector<Handle> findobj(const Props& criteria) {
     return tree().find(std::nullopt, criteria);
 }

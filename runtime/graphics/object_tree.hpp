@@ -141,6 +141,7 @@ Handle patch(Handle parent, const Props& props = {});
 void set(Handle h, const Props& props);
 void set(const std::vector<Handle>& hs, const Props& props);
 Value get(Handle h, std::string_view name);
+std::vector<Value> get(const std::vector<Handle>& hs, std::string_view name);
 std::vector<Handle> findobj(const Props& criteria);
 std::vector<Handle> findobj(Handle start, const Props& criteria);
 void remove(const std::vector<Handle>& hs);

@@ -66,6 +66,10 @@ TEST_F(ObjectTree, ChildrenAndSearchesAreNewestFirst) {
     EXPECT_EQ(get(ax, "Children").numbers(), (std::vector<double>{l3, l2, l1}));
     EXPECT_EQ(findobj(ax, {{"Tag", "run"}}), (std::vector<Handle>{l2, l1}));
     EXPECT_EQ(findobj({{"Tag", "run"}}), (std::vector<Handle>{l2, l1}));
+    set(findobj({{"Tag", "run"}}), {{"Visible", "off"}});
+    auto visible = get(std::vector<Handle>{l1, l2, l3}, "Visible");
+    ASSERT_EQ(visible.size(), 3u);
+    EXPECT_EQ(visible[0].text() + visible[1].text() + visible[2].text(), "offoffon");
     // ANDed criteria, exact and case-sensitive text, missing properties do not match
     set(l1, {{"Color", {1, 0, 0}}});
     EXPECT_EQ(findobj({{"Tag", "run"}, {"Color", {1, 0, 0}}}), (std::vector<Handle>{l1}));
