@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "calc/fields.hpp"
 #include "calc/head/chamber.hpp"
 #include "calc/head/head_platform.hpp"
 #include "calc/head/operations.hpp"
@@ -15,11 +16,7 @@ namespace head {
 
 namespace {
 
-// The String of the control with this Tag, wherever it is.
-std::string field_text(const char* tag) {
-    const auto found = rt::gfx::findobj({{"Tag", tag}});
-    return found.empty() ? std::string() : rt::gfx::get(found.front(), "String").text();
-}
+using calc::field_text;
 
 // A field as one number; empty, unreadable or several numbers count as no number.
 MaybeNumber field(const char* tag) {

@@ -9,7 +9,6 @@
 #include "runtime/error.hpp"
 #include "runtime/numeric/nelder_mead.hpp"
 #include "runtime/numeric/ranges.hpp"
-#include "runtime/numeric/text_number.hpp"
 
 namespace head {
 
@@ -95,10 +94,6 @@ Bowl bowl_search(double db, double V, double v, const VolumeObjective& objective
     if (!real || b.err > v / 1000 || b.hb > b.r3)
         throw rt::Error("Could not found the right volume. Try less squish area.");
     return b;
-}
-
-std::string format_value(double x) {
-    return rt::trim(rt::num2str(x, "%15.2f"));
 }
 
 std::vector<double> arc_angles(double s, double e) {

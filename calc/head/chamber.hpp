@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "calc/fields.hpp"
+
 namespace head {
 
 // A field as read: a number, or nothing when it is empty or does not read as one number.
@@ -94,7 +96,7 @@ Bowl bowl_search(double db, double V, double v, const VolumeObjective& objective
                  bool radius_in_cm = false);
 
 // The numbers of the drawing's texts: "%15.2f" without the padding blanks.
-std::string format_value(double x);
+using calc::format_value;
 
 struct KkInput {
     MaybeNumber dia, r1, a1, hd, sq, r2, a2, are, v;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/fields.hpp"
 #include "calc/portime/operations.hpp"
 #include "calc/print_file.hpp"
 #include "runtime/graphics/object_tree.hpp"
@@ -22,20 +23,13 @@ namespace gfx = rt::gfx;
 using gfx::Handle;
 using gfx::Value;
 
-std::string field_text(const char* tag) {
-    const auto found = gfx::findobj({{"Tag", tag}});
-    return found.empty() ? std::string() : gfx::get(found.front(), "String").text();
-}
+using calc::field_text;
+using calc::format_value;
 
 double field_number(const char* tag, const char* label) {
     const auto v = rt::str2num(field_text(tag));
     if (v.size() != 1) throw InputError(std::string("'") + label + "' must be a number.");
     return v.front();
-}
-
-// A "%15.2f" number as the drawings show it: without the padding blanks.
-std::string fixed(double v, const char* format = "%15.2f") {
-    return rt::trim(rt::num2str(v, format));
 }
 
 double deg(double rad) {
@@ -97,23 +91,23 @@ PortInput read_port_input() {
 
 std::vector<std::string> result_texts(const PortInput& in, const TimeArea& r) {
     const PortOutline& p = r.port;
-    const std::string rpm = fixed(in.rpm, "%15.0frpm");
+    const std::string rpm = format_value(in.rpm, "%15.0frpm");
     return {
-        "Timing Exhaust    : " + fixed(360 - 2 * deg(r.st1)) + "° /" + fixed(in.stroke - p.y1) +
-            "mm",
-        "Timing Transfer   : " + fixed(360 - 2 * deg(r.st2)) + "° /" + fixed(in.stroke - p.y2) +
-            "mm",
-        "Total Area        : " + fixed(r.total_area()) + "mm²",
-        "Mean Exhaust-TA   : " + fixed(r.TAA) + " @ " + rpm,
-        "Mean Blowdown-TA  : " + fixed(r.TAV) + " @ " + rpm,
-        "Maximal Width     : " + fixed(2 * r.xm) + "mm / " + rt::num2str(2 * r.xm / in.bore * 100) +
-            "%",
-        "Closeing Exhaust  : " + fixed(in.stroke - p.y3) + "mm",
-        "Width at Top      : " + fixed(2 * p.x1) + "mm",
-        "Width at Transfer : " + fixed(2 * p.x2) + "mm",
-        "Upper Radius      : " + fixed(in.radius_up) + "mm",
-        "Lower Radius      : " + fixed(in.radius_down) + "mm",
-        "Rounding          : " + fixed(in.rounding) + "mm",
+        "Timing Exhaust    : " + format_value(360 - 2 * deg(r.st1)) + "° /" +
+            format_value(in.stroke - p.y1) + "mm",
+        "Timing Transfer   : " + format_value(360 - 2 * deg(r.st2)) + "° /" +
+            format_value(in.stroke - p.y2) + "mm",
+        "Total Area        : " + format_value(r.total_area()) + "mm²",
+        "Mean Exhaust-TA   : " + format_value(r.TAA) + " @ " + rpm,
+        "Mean Blowdown-TA  : " + format_value(r.TAV) + " @ " + rpm,
+        "Maximal Width     : " + format_value(2 * r.xm) + "mm / " +
+            rt::num2str(2 * r.xm / in.bore * 100) + "%",
+        "Closeing Exhaust  : " + format_value(in.stroke - p.y3) + "mm",
+        "Width at Top      : " + format_value(2 * p.x1) + "mm",
+        "Width at Transfer : " + format_value(2 * p.x2) + "mm",
+        "Upper Radius      : " + format_value(in.radius_up) + "mm",
+        "Lower Radius      : " + format_value(in.radius_down) + "mm",
+        "Rounding          : " + format_value(in.rounding) + "mm",
     };
 }
 

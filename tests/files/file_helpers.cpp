@@ -8,26 +8,20 @@
 #include <sstream>
 
 #include "runtime/error.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace rt::files;
 
-class FileHelpers : public testing::Test {
+class FileHelpers : public test_support::ScratchFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("files_test_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    // A test that made the folder read-only may end early; make it removable again.
     void TearDown() override {
         ::chmod(dir_.c_str(), 0755);
-        fs::remove_all(dir_);
+        ScratchFolderTest::TearDown();
     }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     static std::string read(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream ss;
@@ -37,7 +31,6 @@ class FileHelpers : public testing::Test {
     std::size_t entries() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
     }
-    fs::path dir_;
 };
 
 TEST_F(FileHelpers, ExistenceTests) {

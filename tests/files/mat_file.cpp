@@ -1,7 +1,6 @@
 #include "runtime/files/mat_file.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -9,34 +8,15 @@
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace rt::files;
+using test_support::message_of;
 
-class MatFile : public testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("mat_test_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
-};
-
-std::string message_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+class MatFile : public test_support::ScratchFolderTest {};
 
 TEST_F(MatFile, RoundTripOfNumbersAndUnicodeText) {
     const std::vector<MatVariable> vars = {

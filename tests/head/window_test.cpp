@@ -21,6 +21,7 @@
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/output.hpp"
 #include "runtime/ui/realizer.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace fs = std::filesystem;
 using rt::gfx::Handle;
@@ -35,15 +36,11 @@ std::string read_file(const fs::path& p) {
     return s.str();
 }
 
-class HeadWindow : public ::testing::Test {
+class HeadWindow : public test_support::ScratchFolderTest {
   protected:
     void SetUp() override {
         old_cwd_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("head_window_test_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ScratchFolderTest::SetUp();
         for (const char* p : {"kugelQS_kugelKO.bmp", "dachQS_kugelKO.bmp", "dachQS_dachKO.bmp"})
             if (fs::exists(fs::path(PROJECT_DATA_DIR) / p))
                 fs::copy_file(fs::path(PROJECT_DATA_DIR) / p, dir_ / p);
@@ -61,7 +58,7 @@ class HeadWindow : public ::testing::Test {
         rt::ui::drawnow();
         rt::ui::set_dialogs(nullptr);
         fs::current_path(old_cwd_);
-        fs::remove_all(dir_);
+        ScratchFolderTest::TearDown();
     }
 
     Handle tagged(const std::string& tag) {
@@ -141,7 +138,7 @@ class HeadWindow : public ::testing::Test {
 
     rt::script::OperationTable table_ = head::head_table();
     rt::ui::ScriptedDialogs dialogs_;
-    fs::path dir_, old_cwd_;
+    fs::path old_cwd_;
 };
 
 TEST_F(HeadWindow, StartsWithSphericalCrownAndConicalBand) {

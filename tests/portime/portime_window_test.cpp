@@ -20,6 +20,7 @@
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/output.hpp"
 #include "runtime/ui/realizer.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -35,15 +36,11 @@ std::string head_of(const fs::path& file, std::size_t n) {
     return s;
 }
 
-class PortimeWindow : public ::testing::Test {
+class PortimeWindow : public test_support::ScratchFolderTest {
   protected:
     void SetUp() override {
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("portime_test_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ScratchFolderTest::SetUp();
         fs::copy_file(fs::path(PROJECT_DATA_DIR) / "auslassmassen.bmp", dir_ / "auslassmassen.bmp");
         fs::current_path(dir_);
         rt::ui::set_dialogs(&dialogs_);
@@ -58,7 +55,7 @@ class PortimeWindow : public ::testing::Test {
         rt::ui::set_dialogs(nullptr);
         rt::script::set_program_table(nullptr);
         fs::current_path(old_);
-        fs::remove_all(dir_);
+        ScratchFolderTest::TearDown();
     }
 
     static Handle find(const char* tag) {
@@ -102,7 +99,7 @@ class PortimeWindow : public ::testing::Test {
         return std::find(b.begin(), b.end(), s) != b.end();
     }
 
-    fs::path old_, dir_;
+    fs::path old_;
     rt::ui::ScriptedDialogs dialogs_;
 };
 

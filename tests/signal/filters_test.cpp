@@ -5,20 +5,13 @@
 #include "reference.hpp"
 #include "runtime/error.hpp"
 #include "runtime/signal/filters.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
 using namespace rt::signal;
 using reference::max_abs_diff;
-
-std::string message_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using test_support::message_of;
 
 TEST(Butterworth, ClosedFormMatchesReference) {
     for (const auto& row : reference::rows("butter3.txt")) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
 #include "runtime/signal/wav.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -76,27 +76,17 @@ Bytes wav_file(const Format& f, const Bytes& samples, long long data_size = -1,
     return file;
 }
 
-class Wav : public testing::Test {
+class Wav : public test_support::ScratchFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("wav_test_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string store(const std::string& name, const Bytes& bytes) const {
         const std::string p = path(name);
         rt::files::write_file_atomic(p, bytes);
         return p;
     }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     static Bytes read_bytes(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path dir_;
 };
 
 struct PcmCase {

@@ -1,0 +1,47 @@
+#pragma once
+// Helpers that tests in many folders need alike: the message of the error a call throws, and a
+// fixture that gives every test an empty folder of its own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "runtime/error.hpp"
+
+namespace test_support {
+
+// The message of the rt::Error that `f` throws; "(no error)" when it returns normally.
+inline std::string message_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// An empty folder under the system's temporary folder for each test, named after the test and
+// the process (so test programs running side by side never share one), removed with everything
+// in it when the test is over. Fixtures that add their own set-up call SetUp() first and
+// TearDown() last.
+class ScratchFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               (std::string(info->test_suite_name()) + "_" + std::to_string(::getpid()) + "_" +
+                info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // The full name of `name` in the folder.
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+};
+
+}  // namespace test_support
