@@ -1,4 +1,4 @@
-// Plotting helpers on the object tree: line specifications, newplot, plot, imagesc, subplot
+// Plotting helpers on the object tree: line styles, newplot, plot, imagesc, subplot
 // and axis equal.
 #include "runtime/render/plot.hpp"
 
@@ -12,7 +12,7 @@ namespace rt::render {
 LineSpec parse_linespec(std::string_view spec) {
     LineSpec s;
     std::string style, marker;
-    auto bad = [&] { return Error("Invalid line specification '" + std::string(spec) + "'."); };
+    auto bad = [&] { return Error("Invalid line style '" + std::string(spec) + "'."); };
     for (std::size_t i = 0; i < spec.size();) {
         char c = spec[i];
         if (c == '-' || c == ':') {

@@ -11,14 +11,14 @@
 
 namespace rt::render {
 
-// A line specification such as "k", "b--", "x-", "-", "w" or ".": an optional colour letter,
+// A line style such as "k", "b--", "x-", "-", "w" or ".": an optional colour letter,
 // line style and marker, in any order.
 struct LineSpec {
     std::optional<std::array<double, 3>> color;
     std::string line_style;  // "-", "--", ":", "-.", or "none" when only a marker was given
     std::string marker;      // "none" when none was given
 };
-// Throws rt::Error for a text that is not a line specification.
+// Throws rt::Error for a text that is not a line style.
 LineSpec parse_linespec(std::string_view spec);
 
 // Prepares axes for new content: with hold off (NextPlot "replace") their lines, texts,
@@ -28,7 +28,7 @@ LineSpec parse_linespec(std::string_view spec);
 gfx::Handle newplot(gfx::Handle ax);
 
 // A line of y against x (x empty: 1, 2, ... n) in the axes (0: the current axes), styled by
-// the line specification, then by the properties. Without a colour in either the line takes
+// the line style, then by the properties. Without a colour in either the line takes
 // the default line colour, blue. Throws rt::Error when x and y differ in length.
 gfx::Handle plot(gfx::Handle ax, const std::vector<double>& x, const std::vector<double>& y,
                  std::string_view spec = "", const gfx::Props& props = {});

@@ -1,4 +1,4 @@
-// Line specifications and the plotting helpers' effect on the tree.
+// Line styles and the plotting helpers' effect on the tree.
 #include <gtest/gtest.h>
 
 #include "runtime/error.hpp"
@@ -48,7 +48,7 @@ TEST_F(Plotting, PlotMakesALineInTheDefaultBlueUnlessTold) {
     EXPECT_EQ(gfx::get(h, "YData"), (Value{4, 5, 6}));
     gfx::Handle k = plot(0, {}, {7, 8}, "k", {{"LineWidth", 0.1}, {"Color", "r"}});
     EXPECT_EQ(gfx::get(k, "XData"), (Value{1, 2}));
-    EXPECT_EQ(gfx::get(k, "Color"), (Value{1, 0, 0}));  // properties after the specification
+    EXPECT_EQ(gfx::get(k, "Color"), (Value{1, 0, 0}));  // properties after the line style
     EXPECT_DOUBLE_EQ(gfx::get(k, "LineWidth").number(), 0.1);
     EXPECT_THROW(plot(0, {1, 2}, {1, 2, 3}), rt::Error);
     (void)fig;
