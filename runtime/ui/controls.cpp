@@ -65,6 +65,13 @@ std::string text(Handle h, const char* p) {
     return detail::text_of(h, p);
 }
 
+// The 0-based row a list's Value names, or -1 for none (also for NaN and values far out of
+// range, which a parameter file can hold).
+int row_of(double value) {
+    if (!std::isfinite(value) || value < 1 || value > 1e9) return -1;
+    return int(std::lround(value)) - 1;
+}
+
 double number(Handle h, const char* p, double otherwise = 0) {
     Value v = tree().get(h, p);
     return v.is_numbers() && !v.is_empty() ? v.number() : otherwise;
@@ -284,7 +291,7 @@ void update_control(Handle h, QWidget* w) {
             c->clear();
             c->addItems(rows);
         }
-        int row = int(std::lround(number(h, "Value", 1))) - 1;
+        int row = row_of(number(h, "Value", 1));
         c->setCurrentIndex(row >= 0 && row < c->count() ? row : -1);
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
         QSignalBlocker block(l);
@@ -296,7 +303,7 @@ void update_control(Handle h, QWidget* w) {
             l->addItems(rows);
         }
         Value v = tree().get(h, "Value");
-        int row = v.is_numbers() && !v.is_empty() ? int(std::lround(v.number())) - 1 : -1;
+        int row = v.is_numbers() && !v.is_empty() ? row_of(v.number()) : -1;
         if (row >= 0 && row < l->count())
             l->setCurrentRow(row);
         else

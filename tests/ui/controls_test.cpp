@@ -208,6 +208,23 @@ TEST_F(Controls, AnEmptyListRunsNoCallback) {
     EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(Controls, AListValueNamingNoRowSelectsNone) {
+    Handle fig = window(200, 200);
+    Handle popup =
+        control(fig, {{"Style", "popupmenu"}, {"String", std::vector<std::string>{"a", "b"}}});
+    Handle list =
+        control(fig, {{"Style", "listbox"}, {"String", std::vector<std::string>{"a", "b"}}});
+    for (double v : std::vector<double>{2.0, NAN, 1e300, -INFINITY, 0.0, 3.0}) {
+        SCOPED_TRACE(v);
+        gfx::set(popup, {{"Value", v}});
+        gfx::set(list, {{"Value", v}});
+        serve();
+        const int want = v == 2.0 ? 1 : -1;
+        EXPECT_EQ(widget<QComboBox>(popup)->currentIndex(), want);
+        EXPECT_EQ(widget<QListWidget>(list)->currentRow(), want);
+    }
+}
+
 TEST_F(Controls, InactiveControlsLookEnabledButIgnoreInput) {
     op("pushed");
     op("down");
