@@ -5,10 +5,9 @@
 #include "calc/head/dxf.hpp"
 #include "calc/head/head_platform.hpp"
 #include "calc/head/operations.hpp"
+#include "calc/platform.hpp"
 #include "calc/print_file.hpp"
 #include "runtime/error.hpp"
-#include "runtime/files/file_helpers.hpp"
-#include "runtime/ui/output.hpp"
 
 namespace head {
 
@@ -89,29 +88,8 @@ rt::script::OperationTable head_table() {
                return none();
            },
            4, 0});
-    t.add({"isdir",
-           [](const Args& in, int) -> Outs {
-               return {Value(rt::files::is_folder(input(in, 0, "isdir").text()) ? 1.0 : 0.0)};
-           },
-           1, 1});
-    t.add({"clf",
-           [](const Args& in, int) -> Outs {
-               const rt::gfx::Handle fig = in.empty() ? rt::gfx::gcf() : in[0].number();
-               rt::gfx::clf(fig);
-               return {Value(fig)};
-           },
-           -1, 1});
-    t.add({"imagesc",
-           [](const Args& in, int) -> Outs {
-               return {Value(show_image(rt::gfx::gca(), input(in, 0, "imagesc")))};
-           },
-           -1, 1});
-    t.add({"imread",
-           [](const Args& in, int) -> Outs {
-               const rt::gfx::Picture p = rt::ui::imread(input(in, 0, "imread").text());
-               return {Value(std::make_shared<const rt::gfx::Picture>(p)), Value(), Value()};
-           },
-           -1, 3});
+    for (const char* routine : {"isdir", "clf", "imagesc", "imread"})
+        t.add(calc::platform_operation(routine));
     return t;
 }
 

@@ -2,6 +2,7 @@
 // whenever a shape popup changes.
 #include "calc/head/head_platform.hpp"
 #include "calc/head/operations.hpp"
+#include "calc/platform.hpp"
 #include "runtime/error.hpp"
 
 namespace head {
@@ -105,7 +106,7 @@ void fill(Handle fig, Pair pair) {
     const char* picture = kk   ? "kugelQS_kugelKO.bmp"
                           : dd ? "dachQS_dachKO.bmp"
                                : "dachQS_kugelKO.bmp";
-    show_picture(fig, picture, {0.47, 0.1, 0.52, 0.85});
+    calc::show_picture(fig, picture, {0.47, 0.1, 0.52, 0.85});
 }
 
 }  // namespace

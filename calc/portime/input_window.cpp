@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/platform.hpp"
 #include "calc/portime/operations.hpp"
 #include "runtime/graphics/object_tree.hpp"
-#include "runtime/render/plot.hpp"
-#include "runtime/ui/output.hpp"
 
 namespace portime {
 
@@ -93,12 +92,7 @@ void portime() {
                          {"Callback", "calc_auslass;"}});
 
     // The dimension sketch; without it the window works all the same.
-    const Value picture(std::make_shared<const gfx::Picture>(rt::ui::imread("auslassmassen.bmp")));
-    const Handle ax = gfx::axes(fig);
-    rt::render::imagesc(ax, picture);
-    gfx::set(ax, {{"XTick", Value(std::vector<double>{})},
-                  {"YTick", Value(std::vector<double>{})},
-                  {"Position", {0.47, 0.1, 0.52, 0.85}}});
+    calc::show_picture(fig, "auslassmassen.bmp", {0.47, 0.1, 0.52, 0.85});
 }
 
 }  // namespace portime
