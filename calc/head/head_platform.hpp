@@ -1,7 +1,6 @@
 #pragma once
 // What the head calculator needs of the windowing layer beyond the object tree: dialogs and
 // completing pending drawing.
-#include <array>
 #include <string>
 
 #include "runtime/graphics/object_tree.hpp"

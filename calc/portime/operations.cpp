@@ -9,8 +9,6 @@ namespace portime {
 
 namespace {
 
-namespace gfx = rt::gfx;
-using gfx::Value;
 using rt::script::Args;
 using rt::script::Operation;
 using rt::script::Outs;
