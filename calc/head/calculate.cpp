@@ -16,14 +16,8 @@ namespace head {
 
 namespace {
 
+using calc::field_number;
 using calc::field_text;
-
-// A field as one number; empty, unreadable or several numbers count as no number.
-MaybeNumber field(const char* tag) {
-    const std::vector<double> v = rt::str2num(field_text(tag));
-    if (v.size() != 1) return std::nullopt;
-    return v.front();
-}
 
 void set_field(const char* tag, double value) {
     const auto found = rt::gfx::findobj({{"Tag", tag}});
@@ -58,29 +52,29 @@ void calculate(const std::function<Chamber()>& compute, PlotSettings settings) {
 
 void calc_kk() {
     KkInput in;
-    in.dia = field("Diameter");
-    in.r1 = field("PistonRadius");
-    in.a1 = field("PistonAngle");
-    in.hd = field("DomeHeight");
-    in.sq = field("SquishClearance");
-    in.r2 = field("SquishRadius");
-    in.a2 = field("SquishAngle");
-    in.are = field("SquishArea");
-    in.v = field("HeadVolume");
+    in.dia = field_number("Diameter");
+    in.r1 = field_number("PistonRadius");
+    in.a1 = field_number("PistonAngle");
+    in.hd = field_number("DomeHeight");
+    in.sq = field_number("SquishClearance");
+    in.r2 = field_number("SquishRadius");
+    in.a2 = field_number("SquishAngle");
+    in.are = field_number("SquishArea");
+    in.v = field_number("HeadVolume");
     calculate([&] { return chamber_kk(in, vol_min_by_name); }, PlotSettings::Kk);
 }
 
 void calc_dd() {
     DdInput in;
-    in.dl = field("LowerDiameter");
-    in.du = field("UpperDiameter");
-    in.a1 = field("PistonAngle");
-    in.hd = field("DomeHeight");
-    in.sq = field("SquishClearance");
-    in.dh = field("HeadDiameter");
-    in.a2 = field("SquishAngle");
-    in.are = field("SquishArea");
-    in.v = field("HeadVolume");
+    in.dl = field_number("LowerDiameter");
+    in.du = field_number("UpperDiameter");
+    in.a1 = field_number("PistonAngle");
+    in.hd = field_number("DomeHeight");
+    in.sq = field_number("SquishClearance");
+    in.dh = field_number("HeadDiameter");
+    in.a2 = field_number("SquishAngle");
+    in.are = field_number("SquishArea");
+    in.v = field_number("HeadVolume");
     calculate(
         [&] {
             const double dl = required(in.dl, "Lower Diameter");
@@ -99,15 +93,15 @@ void calc_dd() {
 
 void calc_dk() {
     DkInput in;
-    in.dia = field("Diameter");
-    in.r1 = field("PistonRadius");
-    in.a1 = field("PistonAngle");
-    in.hd = field("DomeHeight");
-    in.sq = field("SquishClearance");
-    in.dh = field("HeadDiameter");
-    in.a2 = field("SquishAngle");
-    in.are = field("SquishArea");
-    in.v = field("HeadVolume");
+    in.dia = field_number("Diameter");
+    in.r1 = field_number("PistonRadius");
+    in.a1 = field_number("PistonAngle");
+    in.hd = field_number("DomeHeight");
+    in.sq = field_number("SquishClearance");
+    in.dh = field_number("HeadDiameter");
+    in.a2 = field_number("SquishAngle");
+    in.are = field_number("SquishArea");
+    in.v = field_number("HeadVolume");
     calculate([&] { return chamber_dk(in, vol_min_by_name); }, PlotSettings::None);
 }
 

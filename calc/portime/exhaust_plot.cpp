@@ -27,9 +27,9 @@ using calc::field_text;
 using calc::format_value;
 
 double field_number(const char* tag, const char* label) {
-    const auto v = rt::str2num(field_text(tag));
-    if (v.size() != 1) throw InputError(std::string("'") + label + "' must be a number.");
-    return v.front();
+    const std::optional<double> v = calc::field_number(tag);
+    if (!v) throw InputError(std::string("'") + label + "' must be a number.");
+    return *v;
 }
 
 double deg(double rad) {
