@@ -319,10 +319,6 @@ void Tree::apply(Object& o, const std::string& canon, const Value& v) {
                         "'. Value must be a 4 element vector.");
     }
     o.props[canon] = stored;
-    if (o.type == Type::Axes && (canon == "XLimMode" || canon == "YLimMode") &&
-        stored.text() == "auto") {
-        // the limits follow the data again
-    }
 }
 
 void Tree::set(Handle h, const Props& props) {
