@@ -4,7 +4,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
-#include "runtime/render/plot.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/ui/output.hpp"
 
 namespace calc {
@@ -29,7 +29,7 @@ Outs op_clf(const Args& in, int) {
 
 Outs op_imagesc(const Args& in, int) {
     if (in.empty()) throw rt::Error("imagesc needs the picture.");
-    return {Value(rt::render::imagesc(0, in.back()))};
+    return {Value(rt::gfx::imagesc(0, in.back()))};
 }
 
 Outs op_imread(const Args& in, int nargout) {
@@ -42,8 +42,8 @@ Outs op_imread(const Args& in, int nargout) {
 
 Outs op_subplot(const Args& in, int) {
     if (in.size() < 3) throw rt::Error("subplot needs the rows, the columns and the cell.");
-    return {Value(
-        rt::render::subplot(0, int(in[0].number()), int(in[1].number()), int(in[2].number())))};
+    return {
+        Value(rt::gfx::subplot(0, int(in[0].number()), int(in[1].number()), int(in[2].number())))};
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ Outs op_subplot(const Args& in, int) {
 void show_picture(gfx::Handle fig, const std::string& file, const std::array<double, 4>& position) {
     const Value picture(std::make_shared<const gfx::Picture>(rt::ui::imread(file)));
     const gfx::Handle ax = gfx::axes(fig);
-    rt::render::imagesc(ax, picture);
+    rt::gfx::imagesc(ax, picture);
     gfx::set(ax, {{"XTick", Value(std::vector<double>{})},
                   {"YTick", Value(std::vector<double>{})},
                   {"Position", Value({position[0], position[1], position[2], position[3]})}});

@@ -10,7 +10,7 @@
 
 #include "calc/head/chamber.hpp"
 #include "runtime/graphics/object_tree.hpp"
-#include "runtime/render/plot.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/output.hpp"
 
@@ -36,7 +36,7 @@ Handle new_sketch() {
 
 void line(Handle ax, std::vector<double> x, std::vector<double> y, const char* style,
           double width = 1) {
-    rt::render::plot(ax, x, y, style, {{"LineWidth", width}});
+    rt::gfx::plot(ax, x, y, style, {{"LineWidth", width}});
 }
 
 void label(Handle ax, double x, double y, const std::string& s, const char* halign = "center",
@@ -66,7 +66,7 @@ void frame(Handle ax, double half, double top, double xlo, double xhi, double yl
     line(ax, {-half, -half}, {0, top}, "k", 2);
     line(ax, {half, half}, {0, top}, "k", 2);
     rt::gfx::set(ax, {{"XLim", Value({xlo, xhi})}, {"YLim", Value({ylo, yhi})}});
-    rt::render::axis_equal(ax);
+    rt::gfx::axis_equal(ax);
 }
 
 // The crown angle a1: between the horizontal through the crown's rim at x and the crown.

@@ -10,8 +10,8 @@
 #include "calc/portime/operations.hpp"
 #include "calc/print_file.hpp"
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/numeric/text_number.hpp"
-#include "runtime/render/plot.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
 
@@ -43,7 +43,7 @@ std::vector<double> mirrored(const std::vector<double>& x, bool negate) {
 }
 
 void black_line(Handle ax, std::vector<double> x, std::vector<double> y) {
-    rt::render::plot(ax, x, y, "k", {{"LineWidth", 0.1}});
+    rt::gfx::plot(ax, x, y, "k", {{"LineWidth", 0.1}});
 }
 
 void port_patch(Handle ax, const std::vector<double>& x, const std::vector<double>& y) {
@@ -118,7 +118,7 @@ Handle draw_exhaust_plot(const PortInput& in, const TimeArea& r) {
     const double w = in.bore * std::numbers::pi / 2;  // half the bore's circumference
 
     // Port map, developed on the cylinder wall.
-    const Handle map = rt::render::subplot(fig, 2, 1, 1);
+    const Handle map = rt::gfx::subplot(fig, 2, 1, 1);
     gfx::hold(map, true);
     black_line(map, {-w, w, w, -w, -w}, {0, 0, str, str, 0});
     black_line(map, {w, -w}, {p.y2, p.y2});
@@ -131,7 +131,7 @@ Handle draw_exhaust_plot(const PortInput& in, const TimeArea& r) {
                    {"FontSize", 10},
                    {"XLim", {-w, w}},
                    {"YLim", {0, str}}});
-    rt::render::axis_equal(map);
+    rt::gfx::axis_equal(map);
     gfx::text(map, {{"Position", {0, p.y2, 0}},
                     {"String", "Port-Map"},
                     {"HorizontalAlignment", "center"},
@@ -143,16 +143,16 @@ Handle draw_exhaust_plot(const PortInput& in, const TimeArea& r) {
     const auto pos = gfx::get(map, "Position").numbers();
 
     // Chord outline with the corner construction in white.
-    const Handle chord = rt::render::subplot(fig, 4, 1, 3);
+    const Handle chord = rt::gfx::subplot(fig, 4, 1, 3);
     gfx::hold(chord, true);
     black_line(chord, {w, -w}, {p.y2, p.y2});
     black_line(chord, {w, -w}, {0, 0});
     port_patch(chord, r.X, r.Y);
     for (double s : {1.0, -1.0}) {
-        rt::render::plot(chord, {s * p.xr1, s * p.c1x, s * p.c1x},
-                         {p.yr1, p.c1y, p.c1y + in.radius_up}, "w", {{"LineWidth", 0.1}});
-        rt::render::plot(chord, {s * p.xr2, s * p.c2x, s * p.c2x},
-                         {p.yr2, p.c2y, p.c2y - in.radius_down}, "w", {{"LineWidth", 0.1}});
+        rt::gfx::plot(chord, {s * p.xr1, s * p.c1x, s * p.c1x},
+                      {p.yr1, p.c1y, p.c1y + in.radius_up}, "w", {{"LineWidth", 0.1}});
+        rt::gfx::plot(chord, {s * p.xr2, s * p.c2x, s * p.c2x},
+                      {p.yr2, p.c2y, p.c2y - in.radius_down}, "w", {{"LineWidth", 0.1}});
     }
     gfx::set(
         chord,
@@ -162,10 +162,10 @@ Handle draw_exhaust_plot(const PortInput& in, const TimeArea& r) {
                       {"HorizontalAlignment", "center"},
                       {"FontSize", 10},
                       {"Color", "w"}});
-    rt::render::axis_equal(chord);
+    rt::gfx::axis_equal(chord);
 
     // The result block in the fixed-width font, so that the labels line up.
-    const Handle block = rt::render::subplot(fig, 4, 1, 4);
+    const Handle block = rt::gfx::subplot(fig, 4, 1, 4);
     gfx::hold(block, true);
     const auto texts = result_texts(in, r);
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -10,7 +10,7 @@
 
 #include "calc/portime/time_area.hpp"
 #include "runtime/graphics/object_tree.hpp"
-#include "runtime/render/plot.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/output.hpp"
 
@@ -26,7 +26,7 @@ Handle g_ax = 0;
 
 void line(std::vector<double> x, std::vector<double> y, const char* spec = "k",
           double width = 1.0) {
-    rt::render::plot(g_ax, x, y, spec, {{"LineWidth", width}});
+    rt::gfx::plot(g_ax, x, y, spec, {{"LineWidth", width}});
 }
 
 // A dimension arrow from (x0, y0) to (x1, y1) with heads at both ends or at the end only.
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     // The rounded roof (r3), dashed on the left half.
     std::vector<double> rx;
     for (double x : xr) rx.push_back(-x);
-    rt::render::plot(g_ax, rx, yr, "k--", {{"LineWidth", 0.8}});
+    rt::gfx::plot(g_ax, rx, yr, "k--", {{"LineWidth", 0.8}});
 
     // Top of the stroke and the three heights measured down from it.
     line({-48, 26}, {top, top}, "k-.", 0.6);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error.hpp"
-#include "runtime/render/plot.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "tests/render/render_support.hpp"
 
@@ -56,9 +56,9 @@ TEST_F(AxesGeometry, PixelsAndDataConvertBothWaysInEitherDirection) {
 
 TEST_F(AxesGeometry, AxisEqualWidensAutomaticLimitsAndKeepsTheBox) {
     gfx::Handle free_axes = gfx::axes(fig, {{"Position", {0.1, 0.2, 0.5, 0.6}}});
-    plot(free_axes, {0, 10}, {0, 2});
+    gfx::plot(free_axes, {0, 10}, {0, 2});
     gfx::set(free_axes, {{"XLim", {0, 10}}});
-    axis_equal(free_axes);
+    gfx::axis_equal(free_axes);
     auto b = plot_box(free_axes, 400, 300);
     EXPECT_DOUBLE_EQ(b[2], 200);
     EXPECT_DOUBLE_EQ(b[3], 180);
@@ -94,7 +94,7 @@ TEST_F(AxesGeometry, LimitsAndTicksTakeTheAxisLetterInEitherCase) {
 
 TEST_F(AxesGeometry, AxisEqualShrinksTheBoxWhenBothLimitsAreFixed) {
     gfx::set(ax, {{"XLim", {0, 10}}, {"YLim", {0, 2}}});
-    axis_equal(ax);
+    gfx::axis_equal(ax);
     auto b = plot_box(ax, 400, 300);
     // 10 units across 200 pixels: 2 units are 40 pixels high, centred in the 180 available
     EXPECT_NEAR(b[2], 200, 1e-9);
@@ -118,7 +118,7 @@ TEST_F(AxesGeometry, AxesAtFindsTheTopmostVisibleAxesUnderThePoint) {
     EXPECT_EQ(axes_at(fig, 5, 5, 400, 300), 0);
     // the cache axes far outside the window is never hit
     gfx::Handle cache = gfx::axes(fig, {{"Position", {-10, -10, 0.1, 0.1}}});
-    plot(cache, {0, 1}, {0, 1});
+    gfx::plot(cache, {0, 1}, {0, 1});
     EXPECT_EQ(axes_at(fig, -3800, 3000, 400, 300), 0);
 }
 
@@ -126,32 +126,10 @@ TEST_F(AxesGeometry, AxesOutsideTheWindowPaintNothing) {
     gfx::Handle cache = gfx::axes(fig, {{"Position", {-10, -10, 0.1, 0.1}}, {"Color", "r"}});
     std::vector<double> x(200000), y(200000);
     for (std::size_t i = 0; i < x.size(); ++i) x[i] = double(i), y[i] = double(i % 7);
-    plot(cache, x, y, "r");
+    gfx::plot(cache, x, y, "r");
     gfx::remove({ax});
     SurfacePtr s = render_to_image(fig, 400, 300);
     EXPECT_EQ(count_pixels(s.get(), 0, 0, 400, 300, [](Rgb8 c) { return c.r != c.g; }), 0);
-}
-
-TEST_F(AxesGeometry, SubplotCellsFollowTheGridFromTheTopLeft) {
-    auto a = subplot_position(2, 1, 1), b = subplot_position(2, 1, 2);
-    EXPECT_GT(a[1], b[1] + b[3]);  // cell 1 above cell 2, with a gap
-    EXPECT_NEAR(a[1] + a[3], 0.11 + 0.815, 1e-12);
-    EXPECT_NEAR(b[1], 0.11, 1e-12);
-    auto q3 = subplot_position(4, 1, 3), q4 = subplot_position(4, 1, 4);
-    EXPECT_GT(q3[1], q4[1]);
-    EXPECT_LT(q3[1] + q3[3], a[1]);  // the third quarter lies in the lower half
-    auto l = subplot_position(1, 3, 1), r = subplot_position(1, 3, 3);
-    EXPECT_NEAR(l[0], 0.13, 1e-12);
-    EXPECT_NEAR(r[0] + r[2], 0.13 + 0.775, 1e-12);
-
-    gfx::Handle s1 = subplot(fig, 2, 1, 1);
-    EXPECT_EQ(gfx::get(fig, "CurrentAxes").number(), s1);
-    gfx::Handle s2 = subplot(fig, 2, 1, 2);
-    EXPECT_NE(s1, s2);
-    EXPECT_EQ(subplot(fig, 2, 1, 1), s1);  // the axes in that cell are reused and made current
-    EXPECT_EQ(gfx::get(fig, "CurrentAxes").number(), s1);
-    EXPECT_THROW(subplot(fig, 2, 1, 3), rt::Error);
-    EXPECT_THROW(subplot(fig, 2, 1, 0), rt::Error);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "runtime/graphics/plot.hpp"
 #include "runtime/graphics/schema.hpp"
-#include "runtime/render/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "tests/render/render_support.hpp"
 
@@ -64,7 +64,7 @@ TEST_F(ContentDrawing, ALineOfHalfAMillionPointsShowsItsSpikesQuickly) {
     std::vector<double> x(n), y(n);
     for (std::size_t i = 0; i < n; ++i) x[i] = double(i), y[i] = std::sin(double(i) * 0.01);
     y[321000] = 3;
-    plot(ax, x, y, "r");
+    gfx::plot(ax, x, y, "r");
     gfx::set(ax, {{"YLim", {-4, 4}}});
     auto start = std::chrono::steady_clock::now();
     SurfacePtr s = draw();
@@ -95,7 +95,7 @@ TEST_F(ContentDrawing, ReversedYDirectionFlipsTheImage) {
     for (std::size_t r = 0; r < 10; ++r)
         for (std::size_t c = 0; c < 10; ++c) m(r, c) = double(r);  // row 1 lowest
     gfx::hold(ax, true);
-    imagesc(ax, Value(m));
+    gfx::imagesc(ax, Value(m));
     gfx::Matrix jet = gfx::jet();
     std::array<double, 3> low{jet(0, 0), jet(0, 1), jet(0, 2)},
         high{jet(63, 0), jet(63, 1), jet(63, 2)};
@@ -114,7 +114,7 @@ TEST_F(ContentDrawing, NewImageDataAndColourMapsShowAtTheNextDrawing) {
     gfx::hold(ax, true);
     gfx::Matrix m(20, 30, 0.0);
     m(0, 0) = 1;
-    gfx::Handle im = imagesc(ax, Value(m));
+    gfx::Handle im = gfx::imagesc(ax, Value(m));
     auto b = plot_box(ax, kW, kH);
     int cx = int(b[0] + b[2] / 2), cy = int(b[1] + b[3] / 2);
     gfx::Matrix jet = gfx::jet();
@@ -135,7 +135,7 @@ TEST_F(ContentDrawing, PicturesShowTheirOwnColours) {
     pic->height = 2;
     // top row red, green; bottom row blue, white
     pic->rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-    imagesc(ax, Value(std::shared_ptr<const gfx::Picture>(pic)));
+    gfx::imagesc(ax, Value(std::shared_ptr<const gfx::Picture>(pic)));
     gfx::set(ax,
              {{"XTick", Value(std::vector<double>{})}, {"YTick", Value(std::vector<double>{})}});
     SurfacePtr s = draw();
@@ -237,13 +237,13 @@ TEST(TextMarkup, TexSubsetBecomesMarkup) {
 TEST_F(ContentDrawing, TheLastPointAloneIsDrawnForAnAppendedMarker) {
     gfx::hold(ax, true);
     gfx::set(ax, {{"XLim", {0, 10}}, {"YLim", {0, 10}}});
-    gfx::Handle stroke = plot(ax, {NAN, 2, 8}, {NAN, 2, 8}, "",
-                              {{"LineStyle", "none"},
-                               {"Marker", "s"},
-                               {"MarkerSize", 16.0},
-                               {"MarkerFaceColor", {0, 0, 0.5}},
-                               {"MarkerEdgeColor", {0, 0, 0.5}},
-                               {"EraseMode", "none"}});
+    gfx::Handle stroke = gfx::plot(ax, {NAN, 2, 8}, {NAN, 2, 8}, "",
+                                   {{"LineStyle", "none"},
+                                    {"Marker", "s"},
+                                    {"MarkerSize", 16.0},
+                                    {"MarkerFaceColor", {0, 0, 0.5}},
+                                    {"MarkerEdgeColor", {0, 0, 0.5}},
+                                    {"EraseMode", "none"}});
     SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH));
     cairo_t* cr = cairo_create(s.get());
     draw_last_point(cr, stroke, kW, kH);
@@ -271,7 +271,8 @@ TEST_F(ContentDrawing, LineStylesDashAndMarkersAlone) {
     gfx::set(ax, {{"XLim", {0, 10}}, {"YLim", {0, 5}}, {"Visible", "off"}});
     gfx::set(fig, {{"Color", "w"}});
     const char* styles[] = {"-", "--", ":", "-."};
-    for (int k = 0; k < 4; ++k) plot(ax, {0, 10}, {1.0 + k, 1.0 + k}, std::string("k") + styles[k]);
+    for (int k = 0; k < 4; ++k)
+        gfx::plot(ax, {0, 10}, {1.0 + k, 1.0 + k}, std::string("k") + styles[k]);
     SurfacePtr s = draw();
     save_png(s.get(), "render_line_styles.png");
     auto b = plot_box(ax, kW, kH);

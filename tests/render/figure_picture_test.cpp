@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "runtime/graphics/plot.hpp"
 #include "runtime/graphics/schema.hpp"
-#include "runtime/render/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "tests/render/render_support.hpp"
 
@@ -33,51 +33,51 @@ class FigurePicture : public FreshTree {
 
 // The sample figure that shows everything at once; its PNG is the one to look at.
 TEST_F(FigurePicture, SampleFigureShowsEveryKindOfContent) {
-    gfx::Handle top = subplot(fig, 2, 2, 1);
+    gfx::Handle top = gfx::subplot(fig, 2, 2, 1);
     gfx::hold(top, true);
     std::vector<double> x, y;
     for (int i = 0; i <= 100; ++i) {
         x.push_back(i / 10.0);
         y.push_back(std::sin(i / 10.0) * 4 + 5);
     }
-    plot(top, x, y, "b", {{"LineWidth", 2.0}});
+    gfx::plot(top, x, y, "b", {{"LineWidth", 2.0}});
     const char* styles[] = {"-", "--", ":", "-."};
     const char* markers[] = {".", "x", "s", "o", "+", "*"};
     for (int k = 0; k < 4; ++k)
-        plot(top, {0, 10}, {1.0 + k * 0.6, 1.0 + k * 0.6}, std::string("k") + styles[k]);
+        gfx::plot(top, {0, 10}, {1.0 + k * 0.6, 1.0 + k * 0.6}, std::string("k") + styles[k]);
     for (int k = 0; k < 6; ++k)
-        plot(top, {1.0 + k * 1.5}, {8}, std::string("r") + markers[k], {{"MarkerSize", 10.0}});
+        gfx::plot(top, {1.0 + k * 1.5}, {8}, std::string("r") + markers[k], {{"MarkerSize", 10.0}});
     for (double& v : y) v -= 0.7;
     y[50] = NAN;
-    plot(top, x, y, "g", {{"LineWidth", 1.0}});
+    gfx::plot(top, x, y, "g", {{"LineWidth", 1.0}});
     gfx::set(top, {{"XGrid", "on"}, {"YGrid", "on"}, {"Box", "on"}, {"YMinorTick", "on"}});
     gfx::title(top, "Power P_{max} = 12 kW, \\alpha^2 \\omega_{n}",
                {{"FontWeight", "bold"}, {"FontSize", 12.0}});
     gfx::xlabel(top, "RPM [1/min]");
     gfx::ylabel(top, "Torque [Nm]");
 
-    gfx::Handle img = subplot(fig, 2, 2, 2);
+    gfx::Handle img = gfx::subplot(fig, 2, 2, 2);
     gfx::Matrix m(50, 80);
     for (std::size_t r = 0; r < m.rows; ++r)
         for (std::size_t c = 0; c < m.cols; ++c) m(r, c) = double(r + c);
-    imagesc(img, Value(m), {0, 8}, {1000, 6000});
+    gfx::imagesc(img, Value(m), {0, 8}, {1000, 6000});
     gfx::title(img, "Spectrum");
 
-    gfx::Handle shapes = subplot(fig, 2, 2, 3);
+    gfx::Handle shapes = gfx::subplot(fig, 2, 2, 3);
     gfx::hold(shapes, true);
     gfx::patch(shapes, {{"XData", {0, 4, 2}},
                         {"YData", {0, 0, 3}},
                         {"FaceColor", {0, 0.6, 0}},
                         {"EdgeColor", "k"}});
-    plot(shapes, {-1, 5}, {0, 4}, "x-");
+    gfx::plot(shapes, {-1, 5}, {0, 4}, "x-");
     gfx::text(
         shapes,
         {{"String", "rotated 45°"}, {"Position", {1, 1.5, 0}}, {"Rotation", 45.0}, {"Color", "b"}});
     gfx::text(shapes, {{"String", "x_{squish} = 1.21 m²"}, {"Position", {-1, 3.5, 0}}});
-    axis_equal(shapes);
+    gfx::axis_equal(shapes);
     gfx::set(shapes, {{"XGrid", "on"}, {"YGrid", "on"}, {"Box", "on"}});
 
-    gfx::Handle block = subplot(fig, 2, 2, 4);
+    gfx::Handle block = gfx::subplot(fig, 2, 2, 4);
     gfx::hold(block, true);
     gfx::text(block, {{"String", "Exhaust   :   123.45"},
                       {"Position", {0.5, 5, 0}},

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "runtime/error.hpp"
-#include "runtime/render/plot.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "tests/render/render_support.hpp"
 
@@ -42,7 +42,7 @@ class FileOutput : public FreshTree {
     void SetUp() override {
         FreshTree::SetUp();
         fig = gfx::figure();
-        plot(0, {0, 1, 2}, {0, 2, 1}, "k");
+        gfx::plot(0, {0, 1, 2}, {0, 2, 1}, "k");
         gfx::title(gfx::gca(), "Head Plot \\alpha");
     }
 };

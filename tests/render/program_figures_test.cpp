@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "runtime/render/plot.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "tests/render/render_support.hpp"
 
@@ -43,8 +43,8 @@ TEST_F(ProgramFigures, ChamberSectionWithRadiusMarksAndEqualUnits) {
         x.push_back(25 * std::sin(a * std::numbers::pi / 180));
         y.push_back(16 - 12 * std::cos(a * std::numbers::pi / 180));
     }
-    plot(ax, x, y, "k", {{"LineWidth", 0.1}});
-    plot(ax, {-20, -20 + 16 * std::sin(-0.3)}, {4, 4 + 16 * std::cos(-0.3)}, "b--");
+    gfx::plot(ax, x, y, "k", {{"LineWidth", 0.1}});
+    gfx::plot(ax, {-20, -20 + 16 * std::sin(-0.3)}, {4, 4 + 16 * std::cos(-0.3)}, "b--");
     gfx::text(ax, {{"String", "r1 = 125.8"},
                    {"Position", {-20, 4, 0}},
                    {"Rotation", -107.0},
@@ -55,7 +55,7 @@ TEST_F(ProgramFigures, ChamberSectionWithRadiusMarksAndEqualUnits) {
                    {"Rotation", -107.0},
                    {"Color", "b"},
                    {"VerticalAlignment", "top"}});
-    plot(ax, {-31.5, 31.5}, {19.6, 19.6}, "x-");
+    gfx::plot(ax, {-31.5, 31.5}, {19.6, 19.6}, "x-");
     gfx::text(ax, {{"String", "     d = 63"},
                    {"Position", {0, 19.6, 0}},
                    {"Color", "b"},
@@ -73,7 +73,7 @@ TEST_F(ProgramFigures, ChamberSectionWithRadiusMarksAndEqualUnits) {
                   {"YGrid", "on"},
                   {"FontSize", 10.0},
                   {"XLim", {-37.8, 63}}});
-    axis_equal(ax);
+    gfx::axis_equal(ax);
 
     SurfacePtr s = render_to_image(fig, w, h);
     save_png(s.get(), "render_head_plot.png");
@@ -106,11 +106,11 @@ TEST_F(ProgramFigures, ResultWindowTextsBesideTheAxesAreNotClipped) {
         power.push_back(20 * std::sin((r - 3000) / 8000 * std::numbers::pi) + 2);
         torque.push_back(15 * std::sin((r - 2000) / 9000 * std::numbers::pi) / 2);
     }
-    plot(ax, rpm, power, "", {{"Color", {0, 0, 1}}, {"LineWidth", 1.0}});
-    plot(ax, rpm, torque, "-", {{"Color", {0, 0, 1}}, {"LineWidth", 1.0}});
+    gfx::plot(ax, rpm, power, "", {{"Color", {0, 0, 1}}, {"LineWidth", 1.0}});
+    gfx::plot(ax, rpm, torque, "-", {{"Color", {0, 0, 1}}, {"LineWidth", 1.0}});
     std::vector<double> dx, dy;
     for (std::size_t i = 0; i < rpm.size(); i += 6) dx.push_back(rpm[i]), dy.push_back(torque[i]);
-    plot(ax, dx, dy, ".", {{"MarkerSize", 12.0}, {"Color", {0, 0, 1}}});
+    gfx::plot(ax, dx, dy, ".", {{"MarkerSize", 12.0}, {"Color", {0, 0, 1}}});
     gfx::set(ax, {{"XLim", {3000, 11000}},
                   {"YLim", {0, 23}},
                   {"XMinorTick", "off"},
@@ -161,16 +161,16 @@ TEST_F(ProgramFigures, SpectrogramEditorWithTraceAndStroke) {
         tx.push_back(0.1 + double(c) * 0.05);
         ty.push_back(2000 + double(peak) * 40);
     }
-    gfx::Handle im = imagesc(ax, Value(m), {0.1, 0.1 + (cols - 1) * 0.05}, {2000, 14000});
+    gfx::Handle im = gfx::imagesc(ax, Value(m), {0.1, 0.1 + (cols - 1) * 0.05}, {2000, 14000});
     gfx::set(im, {{"EraseMode", "none"}, {"Tag", "SpectrumI"}});
-    plot(ax, tx, ty, "k", {{"Tag", "SpectrumP"}, {"EraseMode", "none"}});
-    plot(ax, {NAN, 5, 5.5, 6}, {NAN, 9000, 9200, 9400}, "",
-         {{"LineStyle", "none"},
-          {"Marker", "s"},
-          {"MarkerSize", 16.0},
-          {"MarkerFaceColor", {0, 0, 0.5}},
-          {"MarkerEdgeColor", {0, 0, 0.5}},
-          {"Tag", "TempPlot"}});
+    gfx::plot(ax, tx, ty, "k", {{"Tag", "SpectrumP"}, {"EraseMode", "none"}});
+    gfx::plot(ax, {NAN, 5, 5.5, 6}, {NAN, 9000, 9200, 9400}, "",
+              {{"LineStyle", "none"},
+               {"Marker", "s"},
+               {"MarkerSize", 16.0},
+               {"MarkerFaceColor", {0, 0, 0.5}},
+               {"MarkerEdgeColor", {0, 0, 0.5}},
+               {"Tag", "TempPlot"}});
     gfx::title(ax, "Cut the recording");
     gfx::set(ax, {{"YDir", "normal"},
                   {"XLim", {0.1, 0.1 + (cols - 1) * 0.05}},

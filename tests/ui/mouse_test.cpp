@@ -1,7 +1,7 @@
 // The mouse on the axes: interactive zoom and the window's button functions.
 #include <cmath>
 
-#include "runtime/render/plot.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/interaction.hpp"
 #include "tests/ui/ui_fixture.hpp"
@@ -87,7 +87,7 @@ TEST_F(Mouse, ZoomDragClickShiftClickAndDoubleClick) {
 // drawn, so the box keeps its size and the zoomed view keeps equal units.
 TEST_F(Mouse, ZoomOnEqualUnitsKeepsTheBox) {
     tree().set(ax, {{"XLim", Value{0, 10}}, {"YLimMode", "auto"}});
-    rt::render::axis_equal(ax);
+    rt::gfx::axis_equal(ax);
     serve();
     auto before = rt::render::plot_box(ax, 400, 300);
     auto width = [&](char a) { return lim(a)[1] - lim(a)[0]; };

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "runtime/render/plot.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/output.hpp"
 #include "tests/ui/ui_fixture.hpp"
@@ -236,9 +236,9 @@ TEST_F(Output, PictureOfAPlotWindowShowsTheAxesBehindTheControls) {
         x.push_back(i);
         y.push_back(10 + 8 * std::sin(i / 10.0));
     }
-    render::plot(ax, x, y, "b");
+    gfx::plot(ax, x, y, "b");
     gfx::hold(ax, true);
-    render::plot(ax, {10, 40, 70}, {5, 15, 10}, "x");
+    gfx::plot(ax, {10, 40, 70}, {5, 15, 10}, "x");
     gfx::title(ax, "Power P_{max} \\alpha");
     gfx::xlabel(ax, "n [1/min]");
     gfx::uicontrol(w, {{"Units", "normalized"},

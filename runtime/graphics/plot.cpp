@@ -1,13 +1,13 @@
 // Plotting helpers on the object tree: line styles, newplot, plot, imagesc, subplot
 // and axis equal.
-#include "runtime/render/plot.hpp"
+#include "runtime/graphics/plot.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/error.hpp"
 
-namespace rt::render {
+namespace rt::gfx {
 
 LineSpec parse_linespec(std::string_view spec) {
     LineSpec s;
@@ -28,7 +28,7 @@ LineSpec parse_linespec(std::string_view spec) {
         }
         if (std::string_view("rgbcmykw").find(c) != std::string_view::npos) {
             if (s.color) throw bad();
-            s.color = gfx::color_from(gfx::Value(std::string(1, c)));
+            s.color = color_from(Value(std::string(1, c)));
             ++i;
             continue;
         }
@@ -50,19 +50,19 @@ LineSpec parse_linespec(std::string_view spec) {
     return s;
 }
 
-gfx::Handle newplot(gfx::Handle ax) {
-    gfx::Tree& t = gfx::tree();
+Handle newplot(Handle ax) {
+    Tree& t = tree();
     if (!ax) {
-        gfx::Handle fig = gfx::gcf();
-        if (t.get(fig, "NextPlot").text() == "replace") gfx::clf(fig);
-        ax = gfx::gca();
+        Handle fig = gcf();
+        if (t.get(fig, "NextPlot").text() == "replace") clf(fig);
+        ax = gca();
     }
     std::string next = t.get(ax, "NextPlot").text();
     if (next == "add") return ax;
-    std::vector<gfx::Handle> content;
-    for (gfx::Handle c : t.object(ax).children)
+    std::vector<Handle> content;
+    for (Handle c : t.object(ax).children)
         if (!t.object(c).label) content.push_back(c);
-    for (gfx::Handle c : content) t.remove(c);
+    for (Handle c : content) t.remove(c);
     if (next == "replace") {
         t.set(ax, {{"XLimMode", "auto"},
                    {"YLimMode", "auto"},
@@ -70,8 +70,8 @@ gfx::Handle newplot(gfx::Handle ax) {
                    {"YTickMode", "auto"},
                    {"XTickLabelMode", "auto"},
                    {"YTickLabelMode", "auto"},
-                   {"XTickLabel", gfx::Value()},
-                   {"YTickLabel", gfx::Value()},
+                   {"XTickLabel", Value()},
+                   {"YTickLabel", Value()},
                    {"XDir", "normal"},
                    {"YDir", "normal"},
                    {"DataAspectRatioMode", "auto"}});
@@ -79,27 +79,26 @@ gfx::Handle newplot(gfx::Handle ax) {
     return ax;
 }
 
-gfx::Handle plot(gfx::Handle ax, const std::vector<double>& x, const std::vector<double>& y,
-                 std::string_view spec, const gfx::Props& props) {
+Handle plot(Handle ax, const std::vector<double>& x, const std::vector<double>& y,
+            std::string_view spec, const Props& props) {
     if (!x.empty() && x.size() != y.size()) throw Error("Vectors must be the same lengths.");
     LineSpec ls = parse_linespec(spec);
     ax = newplot(ax);
     std::vector<double> xs = x;
     if (xs.empty())
         for (std::size_t i = 0; i < y.size(); ++i) xs.push_back(double(i + 1));
-    gfx::Props all{{"XData", gfx::Value(xs)},
-                   {"YData", gfx::Value(y)},
-                   {"LineStyle", ls.line_style},
-                   {"Marker", ls.marker}};
-    if (ls.color)
-        all.emplace_back("Color", gfx::Value{(*ls.color)[0], (*ls.color)[1], (*ls.color)[2]});
+    Props all{{"XData", Value(xs)},
+              {"YData", Value(y)},
+              {"LineStyle", ls.line_style},
+              {"Marker", ls.marker}};
+    if (ls.color) all.emplace_back("Color", Value{(*ls.color)[0], (*ls.color)[1], (*ls.color)[2]});
     all.insert(all.end(), props.begin(), props.end());
-    return gfx::tree().create(gfx::Type::Line, ax, all);
+    return tree().create(Type::Line, ax, all);
 }
 
-gfx::Handle imagesc(gfx::Handle ax, const gfx::Value& cdata, const std::vector<double>& xdata,
-                    const std::vector<double>& ydata) {
-    gfx::Tree& t = gfx::tree();
+Handle imagesc(Handle ax, const Value& cdata, const std::vector<double>& xdata,
+               const std::vector<double>& ydata) {
+    Tree& t = tree();
     std::size_t cols = 0, rows = 0;
     if (cdata.is_picture()) {
         cols = std::size_t(cdata.picture()->width);
@@ -112,21 +111,24 @@ gfx::Handle imagesc(gfx::Handle ax, const gfx::Value& cdata, const std::vector<d
     }
     ax = newplot(ax);
     bool held = t.get(ax, "NextPlot").text() == "add";
-    auto ends = [](const std::vector<double>& d, std::size_t n) {
+    // one centre per column (row) stays as given; otherwise the first and last centres
+    auto centres = [](const std::vector<double>& d, std::size_t n) {
         if (d.empty()) return std::vector<double>{1, double(std::max<std::size_t>(n, 1))};
+        if (d.size() == n) return d;
         return std::vector<double>{d.front(), d.size() > 1 ? d.back() : d.front() + double(n) - 1};
     };
-    std::vector<double> xd = ends(xdata, cols), yd = ends(ydata, rows);
-    gfx::Handle h = t.create(gfx::Type::Image, ax,
-                             {{"CData", cdata},
-                              {"XData", gfx::Value(xd)},
-                              {"YData", gfx::Value(yd)},
-                              {"CDataMapping", cdata.is_picture() ? "direct" : "scaled"}});
+    std::vector<double> xd = centres(xdata, cols), yd = centres(ydata, rows);
+    Handle h = t.create(Type::Image, ax,
+                        {{"CData", cdata},
+                         {"XData", Value(xd)},
+                         {"YData", Value(yd)},
+                         {"CDataMapping", cdata.is_picture() ? "direct" : "scaled"}});
     if (!held && cols > 0 && rows > 0) {
         // the picture upright and filling its axes
         auto edge = [](const std::vector<double>& d, std::size_t n) {
-            double half = n > 1 ? std::fabs(d[1] - d[0]) / double(n - 1) / 2 : 0.5;
-            return gfx::Value{std::min(d[0], d[1]) - half, std::max(d[0], d[1]) + half};
+            double first = d.front(), last = d.back();
+            double half = n > 1 ? std::fabs(last - first) / double(n - 1) / 2 : 0.5;
+            return Value{std::min(first, last) - half, std::max(first, last) + half};
         };
         t.set(ax, {{"YDir", "reverse"}, {"XLim", edge(xd, cols)}, {"YLim", edge(yd, rows)}});
     }
@@ -144,14 +146,14 @@ std::array<double, 4> subplot_position(int m, int n, int k) {
     return {x, y, w, h};
 }
 
-gfx::Handle subplot(gfx::Handle fig, int m, int n, int k) {
+Handle subplot(Handle fig, int m, int n, int k) {
     if (m < 1 || n < 1) throw Error("Illegal plot number.");
     if (k < 1 || k > m * n) throw Error("Index exceeds number of subplots.");
-    gfx::Tree& t = gfx::tree();
-    if (!fig) fig = gfx::gcf();
+    Tree& t = tree();
+    if (!fig) fig = gcf();
     auto pos = subplot_position(m, n, k);
-    for (gfx::Handle c : t.object(fig).children) {
-        if (t.type_of(c) != gfx::Type::Axes) continue;
+    for (Handle c : t.object(fig).children) {
+        if (t.type_of(c) != Type::Axes) continue;
         if (t.get(c, "Units").text() != "normalized") continue;
         std::vector<double> p = t.get(c, "Position").numbers();
         bool same = p.size() == 4;
@@ -161,14 +163,12 @@ gfx::Handle subplot(gfx::Handle fig, int m, int n, int k) {
             return c;
         }
     }
-    return t.create(
-        gfx::Type::Axes, fig,
-        {{"Units", "normalized"}, {"Position", gfx::Value{pos[0], pos[1], pos[2], pos[3]}}});
+    return t.create(Type::Axes, fig,
+                    {{"Units", "normalized"}, {"Position", Value{pos[0], pos[1], pos[2], pos[3]}}});
 }
 
-void axis_equal(gfx::Handle ax) {
-    gfx::tree().set(ax,
-                    {{"DataAspectRatio", gfx::Value{1, 1, 1}}, {"DataAspectRatioMode", "manual"}});
+void axis_equal(Handle ax) {
+    tree().set(ax, {{"DataAspectRatio", Value{1, 1, 1}}, {"DataAspectRatioMode", "manual"}});
 }
 
-}  // namespace rt::render
+}  // namespace rt::gfx
