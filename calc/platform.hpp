@@ -1,12 +1,9 @@
 #pragma once
-// What both calculators take from the platform alike: the picture beside the input fields,
-// and the platform routines their operation tables offer by name.
+// What both calculators take from the platform alike: the picture beside the input fields.
 #include <array>
 #include <string>
-#include <string_view>
 
 #include "runtime/graphics/object_tree.hpp"
-#include "runtime/script/operations.hpp"
 
 namespace calc {
 
@@ -15,9 +12,5 @@ namespace calc {
 // file is missing or unreadable, leaving the window as it was.
 void show_picture(rt::gfx::Handle fig, const std::string& file,
                   const std::array<double, 4>& position);
-
-// The table entry of a platform routine: "isdir" (1, 1), "clf" (-1, 1), "imagesc" (-1, 1),
-// "imread" (-1, 3) or "subplot" (4, 1). Throws for any other name.
-rt::script::Operation platform_operation(std::string_view name);
 
 }  // namespace calc

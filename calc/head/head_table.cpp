@@ -5,9 +5,10 @@
 #include "calc/head/dxf.hpp"
 #include "calc/head/head_platform.hpp"
 #include "calc/head/operations.hpp"
-#include "calc/platform.hpp"
 #include "calc/print_file.hpp"
 #include "runtime/error.hpp"
+#include "runtime/script/platform_routines.hpp"
+#include "runtime/ui/output.hpp"
 
 namespace head {
 
@@ -88,8 +89,9 @@ rt::script::OperationTable head_table() {
                return none();
            },
            4, 0});
-    for (const char* routine : {"isdir", "clf", "imagesc", "imread"})
-        t.add(calc::platform_operation(routine));
+    for (const char* routine : {"isdir", "clf", "imagesc"})
+        t.add(rt::script::platform_operation(routine));
+    t.add(rt::script::imread_operation(rt::ui::imread));
     return t;
 }
 

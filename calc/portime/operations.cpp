@@ -2,8 +2,9 @@
 // callback strings may name.
 #include "calc/portime/operations.hpp"
 
-#include "calc/platform.hpp"
 #include "runtime/error.hpp"
+#include "runtime/script/platform_routines.hpp"
+#include "runtime/ui/output.hpp"
 
 namespace portime {
 
@@ -32,11 +33,11 @@ const rt::script::OperationTable& operation_table() {
         {"calc_auslass", [](const Args&, int) { return none(&calc_auslass); }, 0, 0},
         {"get_pdf_file", [](const Args&, int) { return none(&get_pdf_file); }, 0, 0},
         {"print_fig", op_print_fig, 1, 0},
-        calc::platform_operation("imagesc"),
-        calc::platform_operation("imread"),
-        calc::platform_operation("clf"),
-        calc::platform_operation("subplot"),
-        calc::platform_operation("isdir"),
+        rt::script::platform_operation("imagesc"),
+        rt::script::imread_operation(rt::ui::imread),
+        rt::script::platform_operation("clf"),
+        rt::script::platform_operation("subplot"),
+        rt::script::platform_operation("isdir"),
     });
     return table;
 }

@@ -1,0 +1,56 @@
+#include "runtime/script/platform_routines.hpp"
+
+#include <memory>
+#include <utility>
+
+#include "runtime/error.hpp"
+#include "runtime/files/file_helpers.hpp"
+#include "runtime/graphics/object_tree.hpp"
+#include "runtime/graphics/plot.hpp"
+
+namespace rt::script {
+
+namespace {
+
+Outs op_isdir(const Args& in, int) {
+    const bool dir = !in.empty() && in[0].is_text() && files::is_folder(in[0].text());
+    return {Value(dir ? 1.0 : 0.0)};
+}
+
+Outs op_clf(const Args& in, int) {
+    const gfx::Handle fig = in.empty() ? gfx::gcf() : in[0].number();
+    gfx::clf(fig);
+    return {Value(fig)};
+}
+
+Outs op_imagesc(const Args& in, int) {
+    if (in.empty()) throw Error("imagesc needs the picture.");
+    return {Value(gfx::imagesc(0, in.back()))};
+}
+
+Outs op_subplot(const Args& in, int) {
+    if (in.size() < 3) throw Error("subplot needs the rows, the columns and the cell.");
+    return {Value(gfx::subplot(0, int(in[0].number()), int(in[1].number()), int(in[2].number())))};
+}
+
+}  // namespace
+
+Operation platform_operation(std::string_view name) {
+    if (name == "isdir") return {"isdir", op_isdir, 1, 1};
+    if (name == "clf") return {"clf", op_clf, -1, 1};
+    if (name == "imagesc") return {"imagesc", op_imagesc, -1, 1};
+    if (name == "subplot") return {"subplot", op_subplot, 4, 1};
+    throw Error("No platform routine named '" + std::string(name) + "'.");
+}
+
+Operation imread_operation(PictureReader read) {
+    auto fn = [read = std::move(read)](const Args& in, int nargout) {
+        if (in.empty() || !in[0].is_text()) throw Error("imread needs a file name.");
+        Outs out{Value(std::make_shared<const gfx::Picture>(read(in[0].text())))};
+        for (int i = 1; i < nargout; ++i) out.emplace_back();
+        return out;
+    };
+    return {"imread", std::move(fn), -1, 3};
+}
+
+}  // namespace rt::script
