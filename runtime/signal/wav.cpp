@@ -156,18 +156,20 @@ WavData read_wav(const std::string& path) {
     return wav;
 }
 
-std::vector<unsigned char> encode_wav_float32(const WavData& wav) {
-    const std::size_t nch = wav.channels.size();
+namespace {
+
+// The plain layout both writers share: "RIFF", size, "WAVE", a 16-byte "fmt " chunk, "data",
+// size, then `put_frame` writes every frame's interleaved samples.
+template <typename PutFrame>
+std::vector<unsigned char> encode_plain_wav(std::uint16_t format, unsigned bytes_per_sample,
+                                            std::size_t nch, std::size_t frames, int rate,
+                                            PutFrame put_frame) {
     if (nch == 0 || nch > 0xFFFF) throw rt::Error("A WAV file needs between 1 and 65535 channels.");
-    const std::size_t frames = wav.frames();
-    for (const auto& ch : wav.channels)
-        if (ch.size() != frames)
-            throw rt::Error("The channels of a WAV file must be equally long.");
-    if (wav.rate <= 0) throw rt::Error("The sample rate of a WAV file must be positive.");
-    const std::uint64_t block = 4 * std::uint64_t(nch);
+    if (rate <= 0) throw rt::Error("The sample rate of a WAV file must be positive.");
+    const std::uint64_t block = bytes_per_sample * std::uint64_t(nch);
     const std::uint64_t data_bytes = block * frames;
     if (data_bytes > std::numeric_limits<std::uint32_t>::max() - 36 ||
-        block * std::uint64_t(wav.rate) > std::numeric_limits<std::uint32_t>::max())
+        block * std::uint64_t(rate) > std::numeric_limits<std::uint32_t>::max())
         throw rt::Error("The recording is too long for a WAV file.");
 
     std::vector<unsigned char> out(44 + data_bytes);
@@ -177,18 +179,46 @@ std::vector<unsigned char> encode_wav_float32(const WavData& wav) {
     put_id(p, "WAVE");
     put_id(p, "fmt ");
     put32(p, 16);
-    put16(p, 3);  // IEEE float
+    put16(p, format);
     put16(p, static_cast<std::uint16_t>(nch));
-    put32(p, static_cast<std::uint32_t>(wav.rate));
-    put32(p, static_cast<std::uint32_t>(block * std::uint64_t(wav.rate)));
+    put32(p, static_cast<std::uint32_t>(rate));
+    put32(p, static_cast<std::uint32_t>(block * std::uint64_t(rate)));
     put16(p, static_cast<std::uint16_t>(block));
-    put16(p, 32);
+    put16(p, static_cast<std::uint16_t>(8 * bytes_per_sample));
     put_id(p, "data");
     put32(p, static_cast<std::uint32_t>(data_bytes));
-    for (std::size_t f = 0; f < frames; ++f)
-        for (std::size_t c = 0; c < nch; ++c)
-            put32(p, std::bit_cast<std::uint32_t>(static_cast<float>(wav.channels[c][f])));
+    for (std::size_t f = 0; f < frames; ++f) put_frame(p, f);
     return out;
+}
+
+template <typename Sample>
+std::size_t checked_frames(const std::vector<std::vector<Sample>>& channels) {
+    const std::size_t frames = channels.empty() ? 0 : channels.front().size();
+    for (const auto& ch : channels)
+        if (ch.size() != frames)
+            throw rt::Error("The channels of a WAV file must be equally long.");
+    return frames;
+}
+
+}  // namespace
+
+std::vector<unsigned char> encode_wav_float32(const WavData& wav) {
+    const std::size_t nch = wav.channels.size();
+    return encode_plain_wav(
+        3, 4, nch, checked_frames(wav.channels), wav.rate, [&](unsigned char*& p, std::size_t f) {
+            for (std::size_t c = 0; c < nch; ++c)
+                put32(p, std::bit_cast<std::uint32_t>(static_cast<float>(wav.channels[c][f])));
+        });
+}
+
+std::vector<unsigned char> encode_wav_pcm16(
+    int rate, const std::vector<std::vector<std::int16_t>>& channels) {
+    const std::size_t nch = channels.size();
+    return encode_plain_wav(1, 2, nch, checked_frames(channels), rate,
+                            [&](unsigned char*& p, std::size_t f) {
+                                for (std::size_t c = 0; c < nch; ++c)
+                                    put16(p, static_cast<std::uint16_t>(channels[c][f]));
+                            });
 }
 
 void write_wav(const std::string& path, const WavData& wav) {

@@ -1,8 +1,9 @@
 #pragma once
 // WAV files: reading of PCM (8, 16, 24, 32 bit) and 32-bit float recordings with one or two
 // channels, plain or WAVE_FORMAT_EXTENSIBLE; writing of 32-bit float files with a plain
-// 16-byte format chunk, replaced atomically.
+// 16-byte format chunk, replaced atomically, and the bytes of 16-bit PCM files of that layout.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ WavData read_wav(const std::string& path);
 // Throws rt::Error when the channels differ in length, there are none, or the data does not
 // fit a WAV file.
 std::vector<unsigned char> encode_wav_float32(const WavData& wav);
+
+// The bytes of a 16-bit PCM WAV file in the same layout (format 1), storing the given integers
+// as they are. Throws rt::Error as encode_wav_float32 does.
+std::vector<unsigned char> encode_wav_pcm16(int rate,
+                                            const std::vector<std::vector<std::int16_t>>& channels);
 
 // Writes encode_wav_float32(wav) to path atomically: a failed write leaves an old file intact.
 void write_wav(const std::string& path, const WavData& wav);

@@ -176,6 +176,36 @@ TEST_F(Wav, WriterLayoutIsThePlainFloatFormat) {
     EXPECT_EQ(read_wav(store("st.wav", encode_wav_float32(stereo))).channels, stereo.channels);
 }
 
+// 16-bit PCM in the same plain layout: the integers stored as given, read back as v / 2^15.
+TEST_F(Wav, Pcm16EncoderLayoutAndRoundTrip) {
+    const std::vector<std::vector<std::int16_t>> channels{{0, 32767, -32768}, {-1, 1, 16384}};
+    const Bytes b = encode_wav_pcm16(44100, channels);
+    Bytes expected;
+    put_id(expected, "RIFF");
+    put(expected, 36 + 12, 4);
+    put_id(expected, "WAVE");
+    put_id(expected, "fmt ");
+    put(expected, 16, 4);
+    put(expected, 1, 2);
+    put(expected, 2, 2);
+    put(expected, 44100, 4);
+    put(expected, 44100 * 4, 4);
+    put(expected, 4, 2);
+    put(expected, 16, 2);
+    put_id(expected, "data");
+    put(expected, 12, 4);
+    for (std::size_t f = 0; f < 3; ++f)
+        for (const auto& ch : channels) put(expected, std::uint16_t(ch[f]), 2);
+    EXPECT_EQ(b, expected);
+    const WavData back = read_wav(store("pcm16.wav", b));
+    EXPECT_EQ(back.rate, 44100);
+    EXPECT_EQ(back.channels, (std::vector<std::vector<double>>{{0, 32767.0 / 32768, -1},
+                                                               {-1.0 / 32768, 1.0 / 32768, 0.5}}));
+    EXPECT_THROW(encode_wav_pcm16(44100, {{1, 2}, {3}}), rt::Error);
+    EXPECT_THROW(encode_wav_pcm16(0, {{1}}), rt::Error);
+    EXPECT_THROW(encode_wav_pcm16(44100, {}), rt::Error);
+}
+
 TEST_F(Wav, WriterRefusesBadInputAndKeepsTheOldFile) {
     const std::string p = path("keep.wav");
     WavData good;

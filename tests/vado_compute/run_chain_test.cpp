@@ -15,31 +15,6 @@ namespace {
 
 constexpr double kFs = 44100;
 
-vado::TrackParameters parameters(const vado_test::Vehicle& car) {
-    vado::TrackParameters p;
-    p.m = car.m;
-    p.cw = car.cw;
-    p.A = car.A;
-    p.fro = car.fro;
-    p.u = car.u;
-    p.fl = 0.5;
-    p.sig_ch1 = 1;  // a recording without a drum: road-load power
-    p.sig_ch2 = 4;
-    return p;
-}
-
-// Torque within tol of the curve wherever the run is two filter lengths away from its ends.
-void expect_torque_curve(const vado::RunCurves& c, double fl, double tol) {
-    std::size_t compared = 0;
-    for (std::size_t k = 0; k < c.t.size(); ++k) {
-        if (c.t[k] < c.t.front() + 2 * fl || c.t[k] > c.t.back() - 2 * fl) continue;
-        const double expected = vado_test::torque_curve(c.rpm[k]);
-        EXPECT_NEAR(c.M[k], expected, tol * expected) << "at " << c.rpm[k] << " 1/min";
-        ++compared;
-    }
-    EXPECT_GT(compared, 20u);
-}
-
 // The engine's sound through a microphone, three signals per revolution, under noise.
 TEST(RunChain, MicrophoneRecordingGivesTheTorqueCurve) {
     const vado_test::Vehicle car;
@@ -50,14 +25,9 @@ TEST(RunChain, MicrophoneRecordingGivesTheTorqueCurve) {
         y[k] = 0.5 * std::sin(2 * std::numbers::pi * 3 * run.turns[k]) + noise();
 
     const auto x = vado::wav2v({y}, kFs, 3, 3, 3000, 12000);
-    vado::RunTrack track;  // left alternator, right off: v = x u / r, rpm = 60 x
-    track.t = x.t;
-    for (double rev : x.v) {
-        track.v.push_back(rev * car.u / car.r);
-        track.rpm.push_back(60 * rev);
-    }
-    const auto p = parameters(car);
-    expect_torque_curve(vado::run_curves(track, p), p.fl, 0.03);
+    const auto track = vado_test::engine_track(x, car);          // left alternator, right off
+    const auto p = vado_test::track_parameters(car, 0.5, 1, 4);  // no drum: road-load power
+    vado_test::expect_torque_curve(vado::run_curves(track, p), p.fl, 0.03);
 }
 
 // Four wheel-sensor pulses per revolution: v from the pulses, rpm = 60 v r / u.
@@ -80,8 +50,8 @@ TEST(RunChain, WheelSensorRecordingGivesTheTorqueCurve) {
     track.t = speed.t;
     track.v = speed.v;
     for (double v : speed.v) track.rpm.push_back(60 * v * car.r / car.u);
-    const auto p = parameters(car);
-    expect_torque_curve(vado::run_curves(track, p), p.fl, 0.03);
+    const auto p = vado_test::track_parameters(car, 0.5, 1, 4);  // no drum: road-load power
+    vado_test::expect_torque_curve(vado::run_curves(track, p), p.fl, 0.03);
 }
 
 }  // namespace

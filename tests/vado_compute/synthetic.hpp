@@ -1,91 +1,67 @@
 #pragma once
 // Synthetic recordings and runs with known answers, for the converter and track tests.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <numbers>
 #include <random>
 #include <vector>
 
+#include "vado/compute/channels.hpp"
+#include "vado/compute/track.hpp"
+#include "vado/sample/road_run.hpp"
+
 namespace vado_test {
 
-// A full-throttle run on the road or on an inertia drum, integrated at a fine step: the
-// engine's torque curve drives the vehicle (or the drum) through the overall gear ratio.
-struct Vehicle {
-    double m = 150;  // kg
-    double cw = 0.5;
-    double A = 0.75;  // m²
-    double fro = 0.015;
-    double r = 8;      // engine revolutions per wheel revolution
-    double u = 1.325;  // m per wheel revolution
-    // Drum runs: the vehicle stands still and its wheel turns the drum (no mass, drag or
-    // rolling resistance of its own); the drum loses 0.1 cw omega Nm.
-    bool drum = false;
-    double J = 0;   // kgm²
-    double ur = 0;  // m per drum revolution
-};
+// Runs simulated from a known torque curve, shared with the sample recording's generator.
+using vado::sample::engine_rpm;
+using vado::sample::Run;
+using vado::sample::simulate;
+using vado::sample::torque_curve;
+using vado::sample::Vehicle;
 
-// Engine torque in Nm over engine speed in 1/min: a broad hump with its top at 8500 1/min.
-inline double torque_curve(double rpm) {
-    const double x = (rpm - 8500) / 2200;
-    return 14 + 11 * std::exp(-x * x);
+// The track evaluation's parameters for a run of car: its vehicle (or drum) data, the filter
+// length fl in s and the source pair; standard air, no cut at the speed maximum.
+inline vado::TrackParameters track_parameters(const Vehicle& car, double fl, int sig_ch1,
+                                              int sig_ch2) {
+    vado::TrackParameters p;
+    p.m = car.m;
+    p.cw = car.cw;
+    p.A = car.A;
+    p.fro = car.fro;
+    p.u = car.u;
+    p.J = car.J;
+    p.ur = car.ur;
+    p.fl = fl;
+    p.sig_ch1 = sig_ch1;
+    p.sig_ch2 = sig_ch2;
+    return p;
 }
 
-struct Run {
-    double dt = 0;              // step of the samples below, s
-    std::vector<double> v;      // road (or drum surface) speed, m/s
-    std::vector<double> rpm;    // engine speed, 1/min
-    std::vector<double> turns;  // engine revolutions since the start
-
-    double duration() const { return dt * double(v.size() - 1); }
-    // Linear interpolation of a sampled quantity at time t.
-    double at(const std::vector<double>& q, double t) const {
-        const double pos = t / dt;
-        const std::size_t i = std::min(std::size_t(pos), q.size() - 2);
-        const double f = pos - double(i);
-        return q[i] * (1 - f) + q[i + 1] * f;
+// The run track of a tone channel read with l signals per engine revolution (the converter's
+// revolutions per second x): rpm = 60 x and v = x u / r.
+inline vado::RunTrack engine_track(const vado::SpeedTrack& x, const Vehicle& car) {
+    vado::RunTrack track;
+    track.t = x.t;
+    for (double rev : x.v) {
+        track.v.push_back(rev * car.u / car.r);
+        track.rpm.push_back(60 * rev);
     }
-};
-
-inline double engine_rpm(const Vehicle& c, double v) {
-    return v / c.u * c.r * 60;
+    return track;
 }
 
-// dv/dt of the vehicle (or the drum surface) at speed v.
-inline double acceleration(const Vehicle& c, double v) {
-    const double rpm = engine_rpm(c, v);
-    const double engine_power = torque_curve(rpm) * 2 * std::numbers::pi * rpm / 60;  // W
-    if (c.drum) {
-        const double omega = v / c.ur * 2 * std::numbers::pi;
-        const double loss = 0.1 * c.cw * omega;  // Nm
-        const double domega = (engine_power / omega - loss) / c.J;
-        return domega * c.ur / (2 * std::numbers::pi);
+// Torque within tol of the curve wherever the run is two filter lengths (fl s) away from the
+// ends of its track.
+inline void expect_torque_curve(const vado::RunCurves& c, double fl, double tol) {
+    std::size_t compared = 0;
+    for (std::size_t k = 0; k < c.t.size(); ++k) {
+        if (c.t[k] < c.t.front() + 2 * fl || c.t[k] > c.t.back() - 2 * fl) continue;
+        const double expected = torque_curve(c.rpm[k]);
+        EXPECT_NEAR(c.M[k], expected, tol * expected) << "at " << c.rpm[k] << " 1/min";
+        ++compared;
     }
-    const double resist = 0.65 * c.cw * c.A * v * v + c.m * 9.81 * c.fro;
-    return (engine_power / v - resist) / c.m;
-}
-
-// Integrates the run (RK4) at step dt from rpm_start until rpm_end.
-inline Run simulate(const Vehicle& c, double rpm_start, double rpm_end, double dt) {
-    Run run;
-    run.dt = dt;
-    double v = rpm_start / 60 / c.r * c.u;
-    double turns = 0;
-    while (true) {
-        const double rpm = engine_rpm(c, v);
-        run.v.push_back(v);
-        run.rpm.push_back(rpm);
-        run.turns.push_back(turns);
-        if (rpm >= rpm_end) break;
-        const double k1 = acceleration(c, v);
-        const double k2 = acceleration(c, v + dt / 2 * k1);
-        const double k3 = acceleration(c, v + dt / 2 * k2);
-        const double k4 = acceleration(c, v + dt * k3);
-        const double v_next = v + dt / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
-        turns += (engine_rpm(c, v) + engine_rpm(c, v_next)) / 2 / 60 * dt;
-        v = v_next;
-    }
-    return run;
+    EXPECT_GT(compared, 20u);
 }
 
 // Gaussian noise of the given standard deviation, reproducible.

@@ -227,17 +227,7 @@ TEST_P(SimulatedRun, TorqueFollowsTheEngineCurve) {
     car.ur = 0.9321;
     const auto run = vado_test::simulate(car, 4000, 11000, 1e-3);
 
-    TrackParameters p = defaults();
-    p.m = car.m;
-    p.cw = car.cw;
-    p.A = car.A;
-    p.fro = car.fro;
-    p.u = car.u;
-    p.J = car.J;
-    p.ur = car.ur;
-    p.fl = 0.5;
-    p.sig_ch1 = c.sig_ch1;
-    p.sig_ch2 = c.sig_ch2;
+    const TrackParameters p = vado_test::track_parameters(car, 0.5, c.sig_ch1, c.sig_ch2);
     RunTrack track;
     vado_test::Noise noise(c.noise, 3);
     for (double t = 0; t <= run.duration(); t += 0.04) {
@@ -245,16 +235,7 @@ TEST_P(SimulatedRun, TorqueFollowsTheEngineCurve) {
         track.v.push_back(run.at(run.v, t) + noise());
         track.rpm.push_back(run.at(run.rpm, t));
     }
-    const auto curves = vado::run_curves(track, p);
-    const double edge = 2 * p.fl, end = track.t.back();
-    std::size_t compared = 0;
-    for (std::size_t k = 0; k < curves.t.size(); ++k) {
-        if (curves.t[k] < edge || curves.t[k] > end - edge) continue;
-        const double expected = vado_test::torque_curve(curves.rpm[k]);
-        EXPECT_NEAR(curves.M[k], expected, 0.03 * expected) << "at " << curves.rpm[k] << " 1/min";
-        ++compared;
-    }
-    EXPECT_GT(compared, 20u);
+    vado_test::expect_torque_curve(vado::run_curves(track, p), p.fl, 0.03);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SimulatedRun,
