@@ -4,6 +4,5 @@
 #include "vado/operation_table.hpp"
 
 int main(int argc, char** argv) {
-    const auto table = vado::operation_table();
-    return rt::ui::run(table, argc, argv);
+    return rt::ui::run(vado::operation_table(), argc, argv);
 }

@@ -19,14 +19,7 @@ namespace {
 using rt::script::Args;
 using rt::script::OpFn;
 using rt::script::Outs;
-
-// An operation without inputs or outputs.
-OpFn plain(void (*op)()) {
-    return [op](const Args&, int) {
-        op();
-        return Outs{};
-    };
-}
+using rt::script::plain;
 
 // A list window's opener: the row to select, 1 when none is given.
 OpFn list_opener(void (*op)(int)) {
@@ -39,17 +32,12 @@ OpFn list_opener(void (*op)(int)) {
 
 }  // namespace
 
-rt::script::OperationTable operation_table() {
+const rt::script::OperationTable& operation_table() {
     // The program's own operations in their fixed order. An entry without an entry point
     // belongs to the run evaluation, the result windows or the hand editors, and joins the
     // table once its operation exists; until then a callback that names it reports the
     // missing operation.
-    struct Entry {
-        const char* name;
-        int inputs, outputs;
-        OpFn fn;
-    };
-    const Entry entries[] = {
+    static const rt::script::OperationTable table{
         {"qor_vado", 0, 0, plain(qor_vado)},
         {"get_wav_filename", 0, 0, plain(get_wav_filename)},
         {"calc_diag", 0, 0, nullptr},
@@ -113,9 +101,6 @@ rt::script::OperationTable operation_table() {
              return values;
          }},
     };
-    rt::script::OperationTable table;
-    for (const Entry& e : entries)
-        if (e.fn) table.add({e.name, e.fn, e.inputs, e.outputs});
     return table;
 }
 

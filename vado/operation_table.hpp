@@ -5,6 +5,6 @@
 
 namespace vado {
 
-rt::script::OperationTable operation_table();
+const rt::script::OperationTable& operation_table();
 
 }  // namespace vado

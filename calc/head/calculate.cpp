@@ -1,16 +1,19 @@
 // CALCULATE of the three shape pairs: read the fields, compute, draw the plot window and
-// write the print file.
+// write the print file (a ".dxf" name as the outline's drawing).
 #include <cmath>
 #include <functional>
 #include <optional>
 
 #include "calc/fields.hpp"
 #include "calc/head/chamber.hpp"
+#include "calc/head/dxf.hpp"
 #include "calc/head/head_platform.hpp"
 #include "calc/head/operations.hpp"
 #include "calc/head/plot_window.hpp"
+#include "calc/print_file.hpp"
 #include "runtime/error.hpp"
 #include "runtime/numeric/text_number.hpp"
+#include "runtime/script/operations.hpp"
 
 namespace head {
 
@@ -49,6 +52,17 @@ void calculate(const std::function<Chamber()>& compute, PlotSettings settings) {
 }
 
 }  // namespace
+
+void print_fig(const std::string& pf, const std::vector<double>& x, const std::vector<double>& y) {
+    calc::PrintOptions options;
+    options.write_dxf = [&](const std::string& file) {
+        // Z is X times 0: zeros, with NaN where X breaks.
+        std::vector<double> z(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) z[i] = x[i] * 0;
+        writedxf(file, x, y, z);
+    };
+    calc::print_fig(pf, options);
+}
 
 void calc_kk() {
     KkInput in;

@@ -1,11 +1,9 @@
 #pragma once
-// The operations of the head calculator, under the names its callback strings use, and its
-// operation table (first entry: the start operation `head`).
+// The operations of the head calculator, under the names its callback strings use.
 #include <string>
 #include <vector>
 
 #include "runtime/graphics/object_tree.hpp"
-#include "runtime/script/operations.hpp"
 
 namespace head {
 
@@ -24,8 +22,5 @@ void calc_dk();
 
 // Writes the current window (the plot window) to the print file, or the outline for ".dxf".
 void print_fig(const std::string& pf, const std::vector<double>& x, const std::vector<double>& y);
-
-// The table of the program `head`.
-rt::script::OperationTable head_table();
 
 }  // namespace head

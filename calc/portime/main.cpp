@@ -1,5 +1,5 @@
 // `portime`: the exhaust port time-area calculator.
-#include "calc/portime/operations.hpp"
+#include "calc/portime/operation_table.hpp"
 #include "runtime/ui/event_loop.hpp"
 
 int main(int argc, char** argv) {

@@ -1,13 +1,12 @@
 #pragma once
-// The operations of `portime`: the start operation that builds the input window, the
-// CALCULATE callback, and the table through which callback strings reach them by name.
+// The operations of `portime`: the start operation that builds the input window and the
+// CALCULATE callback, with the steps they are made of.
 #include <string>
 #include <vector>
 
 #include "calc/portime/time_area.hpp"
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
-#include "runtime/script/operations.hpp"
 
 namespace portime {
 
@@ -45,8 +44,5 @@ std::vector<std::string> result_texts(const PortInput& in, const TimeArea& r);
 // The draws of the plot window, in the current window: port map, chord outline, texts; then
 // the 1:1 size. Returns the port map's axes.
 rt::gfx::Handle draw_exhaust_plot(const PortInput& in, const TimeArea& r);
-
-// The program's operation table; its first entry is the start operation `portime`.
-const rt::script::OperationTable& operation_table();
 
 }  // namespace portime

@@ -19,6 +19,18 @@ std::string count_error(const std::string& name, const char* what, int declared)
 
 }  // namespace
 
+OpFn plain(void (*op)()) {
+    return [op](const Args&, int) {
+        op();
+        return Outs{};
+    };
+}
+
+OperationTable::OperationTable(std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries)
+        if (e.fn) ops_.push_back({e.name, e.fn, e.inputs, e.outputs});
+}
+
 const Operation& OperationTable::start() const {
     if (ops_.empty()) throw Error("The operation table is empty.");
     return ops_.front();

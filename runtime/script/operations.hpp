@@ -2,6 +2,7 @@
 // Operation tables and callback strings. A program names its operations in a table; the
 // callback strings kept by buttons, popups and window mouse handlers reach them by name.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +25,23 @@ struct Operation {
     int outputs = 0;  // likewise
 };
 
+// One row of a program's table as the programs write it: the name, the declared numbers of
+// inputs and outputs, then the function. A row without a function names an operation still
+// to come: it stays out of the table, so a callback that names it reports it as unknown.
+struct Entry {
+    const char* name;
+    int inputs, outputs;
+    OpFn fn;
+};
+
+// The function of a row for an operation without inputs or outputs.
+OpFn plain(void (*op)());
+
 class OperationTable {
   public:
     OperationTable() = default;
-    explicit OperationTable(std::vector<Operation> ops) : ops_(std::move(ops)) {}
+    // The rows in their order; the first is the start operation.
+    OperationTable(std::initializer_list<Entry> entries);
     void add(Operation op) { ops_.push_back(std::move(op)); }
     // The first entry: run once before the first event is served.
     const Operation& start() const;

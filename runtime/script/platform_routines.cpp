@@ -35,22 +35,26 @@ Outs op_subplot(const Args& in, int) {
 
 }  // namespace
 
-Operation platform_operation(std::string_view name) {
-    if (name == "isdir") return {"isdir", op_isdir, 1, 1};
-    if (name == "clf") return {"clf", op_clf, -1, 1};
-    if (name == "imagesc") return {"imagesc", op_imagesc, -1, 1};
-    if (name == "subplot") return {"subplot", op_subplot, 4, 1};
+Entry platform_operation(std::string_view name) {
+    static const Entry routines[] = {
+        {"isdir", 1, 1, op_isdir},
+        {"clf", -1, 1, op_clf},
+        {"imagesc", -1, 1, op_imagesc},
+        {"subplot", 4, 1, op_subplot},
+    };
+    for (const Entry& e : routines)
+        if (name == e.name) return e;
     throw Error("No platform routine named '" + std::string(name) + "'.");
 }
 
-Operation imread_operation(PictureReader read) {
+Entry imread_operation(PictureReader read) {
     auto fn = [read = std::move(read)](const Args& in, int nargout) {
         if (in.empty() || !in[0].is_text()) throw Error("imread needs a file name.");
         Outs out{Value(std::make_shared<const gfx::Picture>(read(in[0].text())))};
         for (int i = 1; i < nargout; ++i) out.emplace_back();
         return out;
     };
-    return {"imread", std::move(fn), -1, 3};
+    return {"imread", -1, 3, std::move(fn)};
 }
 
 }  // namespace rt::script

@@ -11,14 +11,14 @@
 
 namespace rt::script {
 
-// The table entry of "isdir" (1 input, 1 output), "clf" (any, 1), "imagesc" (any, 1) or
+// The table row of "isdir" (1 input, 1 output), "clf" (any, 1), "imagesc" (any, 1) or
 // "subplot" (4, 1). Throws rt::Error for any other name.
-Operation platform_operation(std::string_view name);
+Entry platform_operation(std::string_view name);
 
 // Decodes a picture file; throws rt::Error when it cannot.
 using PictureReader = std::function<gfx::Picture(const std::string& file)>;
-// The table entry of "imread" (any, 3): the picture read through `read`, then no colour map
+// The table row of "imread" (any, 3): the picture read through `read`, then no colour map
 // and no transparency, as the pictures are true colour.
-Operation imread_operation(PictureReader read);
+Entry imread_operation(PictureReader read);
 
 }  // namespace rt::script

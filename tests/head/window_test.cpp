@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "calc/head/operation_table.hpp"
 #include "calc/head/operations.hpp"
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
@@ -136,7 +137,7 @@ class HeadWindow : public test_support::ScratchFolderTest {
         return n;
     }
 
-    rt::script::OperationTable table_ = head::head_table();
+    rt::script::OperationTable table_ = head::operation_table();
     rt::ui::ScriptedDialogs dialogs_;
     fs::path old_cwd_;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/portime/operation_table.hpp"
 #include "calc/portime/operations.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/render/render.hpp"

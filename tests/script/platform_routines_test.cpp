@@ -17,16 +17,20 @@ class PlatformRoutines : public ::testing::Test {
   protected:
     void SetUp() override {
         gfx::tree().reset();
-        for (const char* name : {"isdir", "clf", "imagesc", "subplot"})
-            table_.add(rt::script::platform_operation(name));
-        table_.add(rt::script::imread_operation([this](const std::string& file) {
-            read_.push_back(file);
-            gfx::Picture p;
-            p.width = 2;
-            p.height = 1;
-            p.rgb.assign(6, 200);
-            return p;
-        }));
+        table_ = OperationTable{
+            rt::script::platform_operation("isdir"),
+            rt::script::platform_operation("clf"),
+            rt::script::platform_operation("imagesc"),
+            rt::script::platform_operation("subplot"),
+            rt::script::imread_operation([this](const std::string& file) {
+                read_.push_back(file);
+                gfx::Picture p;
+                p.width = 2;
+                p.height = 1;
+                p.rgb.assign(6, 200);
+                return p;
+            }),
+        };
     }
     void TearDown() override { gfx::tree().reset(); }
 
