@@ -146,6 +146,30 @@ TEST(PulseConverter, KeepsAnIgnitionAtNineThousand) {
     for (double v : track.v) EXPECT_NEAR(v * 60, 9000, 1e-6);
 }
 
+// An ignition recorded at 44.1 kHz while the engine runs up from 6000 to 11000 1/min: its
+// pulses fall on whole samples, so at the top its intervals are 240 or 241 samples and its
+// speeds jitter by 0.76 revolutions per second. The spike threshold of the ignition keeps
+// them (the road-speed threshold of 0.1 would drop 30 % of them), while a pulse 3 samples
+// early (2.3 rev/s too fast) is still removed.
+TEST(PulseConverter, IgnitionKeepsTimingJitterAndDropsSpikes) {
+    std::vector<std::size_t> starts;
+    double at = 300;
+    for (std::size_t j = 0; j < 300; ++j) {
+        starts.push_back(std::size_t(std::lround(at)));
+        const double rpm = 6000 + 5000 * double(j) / 299;
+        at += kFs * 60 / rpm;
+    }
+    const auto jitter = dig2v({pulses(starts.back() + 1000, starts)}, kFs, 1, 1, kTexts);
+    EXPECT_GE(jitter.v.size(), starts.size() - 3);
+
+    const std::size_t early = starts[250] - 3;
+    starts[250] = early;
+    const auto spiked = dig2v({pulses(starts.back() + 1000, starts)}, kFs, 1, 1, kTexts);
+    EXPECT_FALSE(has_time(spiked, double(early) / kFs));
+    EXPECT_TRUE(has_time(spiked, double(starts[251]) / kFs));  // the slow interval after it
+    EXPECT_GE(spiked.v.size(), starts.size() - 4);
+}
+
 // An upward spike in the speeds of an accelerating run is removed; the downward one beside it
 // stays.
 TEST(PulseConverter, RemovesUpwardSpikesOnly) {

@@ -14,8 +14,13 @@ namespace {
 
 // A step counts as an edge above this share of the largest step.
 constexpr double kEdgeThreshold = 0.3679;
-// Speeds more than this above the low-passed sequence are spikes.
+// Speeds more than this above the low-passed sequence are spikes: 0.1 m/s of road speed, and
+// for the ignition the same share of its speed limit, 0.1 * 500 / 83.33 = 0.6 revolutions
+// per second. A one-sample timing jitter at 44.1 kHz moves an ignition speed at 11000 1/min by
+// about 0.76 rev/s, so the road-speed figure would drop a quarter of all ignition speeds and
+// bias the smoothed power by the gaps it leaves.
 constexpr double kSpikeThreshold = 0.1;
+constexpr double kIgnitionSpikeThreshold = 0.6;
 constexpr double kSpikeCutoff = 0.25;
 
 // Indices k (0-based) of the steps y[k] -> y[k + 1] that count as edges.
@@ -67,7 +72,8 @@ SpeedTrack convert(const Channels& y, double fs, double u, double W, Progress* p
     report(0.48);
 
     SpeedTrack track;
-    const double limit = (u == 1 && W == 1) ? kEngineSpeedLimit : kRoadSpeedLimit;
+    const bool ignition = u == 1 && W == 1;
+    const double limit = ignition ? kEngineSpeedLimit : kRoadSpeedLimit;
     for (std::size_t i = 1; i < edges.size(); ++i) {
         const double earlier = double(edges[i - 1]) / fs;
         const double later = double(edges[i]) / fs;
@@ -80,9 +86,10 @@ SpeedTrack convert(const Channels& y, double fs, double u, double W, Progress* p
 
     const std::vector<double> smooth =
         rt::signal::filtfilt(rt::signal::butter3(kSpikeCutoff), track.v);
+    const double spike_threshold = ignition ? kIgnitionSpikeThreshold : kSpikeThreshold;
     SpeedTrack kept;
     for (std::size_t i = 0; i < track.v.size(); ++i) {
-        if (smooth[i] - track.v[i] < -kSpikeThreshold) continue;
+        if (smooth[i] - track.v[i] < -spike_threshold) continue;
         kept.t.push_back(track.t[i]);
         kept.v.push_back(track.v[i]);
     }

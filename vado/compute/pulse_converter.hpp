@@ -23,7 +23,7 @@ inline constexpr double kEngineSpeedLimit = 500;
 // Finds the pulse edges of y (channels averaged) sampled at fs Hz and returns, for every
 // interval between two edges, the time of its later edge in s and u / interval / W. Speeds
 // above the limit (kEngineSpeedLimit when u and W are both 1, else kRoadSpeedLimit) and upward
-// spikes are dropped.
+// spikes (more than 0.1 above the low-passed speeds; 0.6 when u and W are both 1) are dropped.
 //
 // While it works it shows a progress window opened by open_progress (may be empty), which it
 // closes at the end and also when an error passes through. Throws rt::Error when nine or fewer
