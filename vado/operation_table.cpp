@@ -7,6 +7,7 @@
 #include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"
 #include "vado/parameter_files.hpp"
+#include "vado/run_evaluation.hpp"
 #include "vado/run_parameters.hpp"
 #include "vado/text_table.hpp"
 #include "vado/tire_calculator.hpp"
@@ -40,7 +41,7 @@ const rt::script::OperationTable& operation_table() {
     static const rt::script::OperationTable table{
         {"qor_vado", 0, 0, plain(qor_vado)},
         {"get_wav_filename", 0, 0, plain(get_wav_filename)},
-        {"calc_diag", 0, 0, nullptr},
+        {"calc_diag", 0, 0, plain(calc_diag)},
         {"wav2v", 9, 2, wav2v_operation},
         {"plot_diag", 8, 0, nullptr},
         {"load_par", 1, 0,

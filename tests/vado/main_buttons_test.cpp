@@ -127,11 +127,6 @@ TEST_F(MainButtons, TheTableRefusesMoreInputsOrOutputsThanDeclared) {
                      "Run-time Error: File: load_par Line: 1 Column: 1 The function \"load_par\" "
                      "was called with more than the declared number of inputs (1).");
     }
-    // The run evaluation is not part of this program yet: its button reports that on stderr.
-    EXPECT_EQ(table.find("calc_diag"), nullptr);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(rt::script::run_callback("calc_diag", table));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("calc_diag"), std::string::npos);
 }
 
 TEST_F(MainButtons, APopupShowsItsRowsWithoutThePadding) {

@@ -1,0 +1,191 @@
+#include "vado/run_evaluation.hpp"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/error.hpp"
+#include "runtime/files/file_helpers.hpp"
+#include "runtime/numeric/text_number.hpp"
+#include "runtime/signal/wav.hpp"
+#include "runtime/ui/dialogs.hpp"
+#include "vado/compute/source_pairs.hpp"
+#include "vado/converters.hpp"
+#include "vado/main_buttons.hpp"
+#include "vado/main_window.hpp"
+#include "vado/operation_table.hpp"
+#include "vado/text_table.hpp"
+
+namespace vado {
+
+namespace gfx = rt::gfx;
+
+namespace {
+
+void set_busy(gfx::Handle fig, const char* pointer, const char* from, const char* to) {
+    gfx::set(fig, {{"Pointer", pointer}});
+    gfx::set(gfx::findobj(fig, {{"Enable", from}}), {{"Enable", to}});
+}
+
+std::string current_recording() {
+    return gfx::get(main_control("wav_file"), "String").text();
+}
+
+int code(double value) {
+    return int(std::lround(value));
+}
+
+// The message when both channels are off: "Left Channel: Off - Right Channel: Off!".
+std::string both_channels_off(const TextTable& st) {
+    std::string off = st.popup_sig.at(4);
+    std::erase(off, ' ');
+    return st.frame_ch1 + " " + off + " - " + st.frame_ch2 + " " + off + "!";
+}
+
+// The cached track of a key: the pair of lines tagged key + "V" and key + "RPM".
+std::optional<RunTrack> cached_track(const std::string& key) {
+    const auto v = gfx::findobj({{"Tag", key + "V"}});
+    const auto rpm = gfx::findobj({{"Tag", key + "RPM"}});
+    if (v.empty() || rpm.empty()) return std::nullopt;
+    RunTrack track;
+    track.t = gfx::get(v.front(), "XData").numbers();
+    track.v = gfx::get(v.front(), "YData").numbers();
+    track.rpm = gfx::get(rpm.front(), "YData").numbers();
+    return track;
+}
+
+// Stores the track under key in the result cache, in place of a pair already stored there,
+// so that a lookup never meets two.
+void store_track(const std::string& key, const RunTrack& track) {
+    gfx::remove(gfx::findobj({{"Tag", key + "V"}}));
+    gfx::remove(gfx::findobj({{"Tag", key + "RPM"}}));
+    const gfx::Handle fig = main_window();
+    const gfx::Handle cache = main_control(kCacheAxesTag);
+    gfx::set(fig, {{"CurrentAxes", cache}});
+    gfx::line(cache, {{"XData", track.t}, {"YData", track.v}, {"Tag", key + "V"}});
+    gfx::line(cache, {{"XData", track.t}, {"YData", track.rpm}, {"Tag", key + "RPM"}});
+}
+
+ConversionParameters conversion_parameters(const RunParameters& p) {
+    ConversionParameters c;
+    c.r = p.r;
+    c.u = p.u;
+    c.l = p.l;
+    c.ur = p.ur;
+    c.W = p.W;
+    c.mr = p.mr;
+    c.Mr = p.Mr;
+    c.sig_ch1 = code(p.sig_ch1);
+    c.sig_ch2 = code(p.sig_ch2);
+    return c;
+}
+
+TrackParameters track_parameters(const RunParameters& p) {
+    TrackParameters t;
+    t.m = p.m;
+    t.cw = p.cw;
+    t.A = p.A;
+    t.fro = p.fro;
+    t.J = p.J;
+    t.ur = p.ur;
+    t.u = p.u;
+    t.fl = p.fl;
+    t.T = p.T;
+    t.P = p.P;
+    t.cutvmax = p.cutvmax != 0;
+    t.xaxis = code(p.xaxis);
+    t.yaxis = code(p.yaxis);
+    t.sig_ch1 = code(p.sig_ch1);
+    t.sig_ch2 = code(p.sig_ch2);
+    return t;
+}
+
+// The run track from the recording: read, converted by the source pair (with the hand
+// editors when the user asked for them) and stored in the cache under the recording that is
+// current afterwards. Nothing when the run ends here.
+std::optional<RunTrack> convert_recording(const std::string& recording, const RunParameters& p,
+                                          const TextTable& st) {
+    rt::signal::WavData wav = rt::signal::read_wav(recording);
+    const bool edit = gfx::get(main_control("cut_File"), "Value").number() != 0;
+    const Editors editors;  // the hand editors join here once they exist
+    const Conversion conversion =
+        convert_source_pair(std::move(wav.channels), wav.rate, conversion_parameters(p), edit,
+                            editors, PulseTexts{st.wait, st.wb_sdiag}, progress_window());
+    switch (conversion.end) {
+        case ConversionEnd::editor_cancelled:
+            return std::nullopt;
+        case ConversionEnd::both_off:
+            rt::ui::errordlg(both_channels_off(st));
+            return std::nullopt;
+        case ConversionEnd::converted:
+            break;
+    }
+    // A hand editor that saved its result made the saved file the current recording.
+    store_track(cache_key(current_recording(), p), conversion.track);
+    return conversion.track;
+}
+
+// Hands the curves to the result window of the chosen axes.
+void draw_result(const AxisValues& curves, const RunParameters& p) {
+    gfx::Matrix x(1, curves.x.size());
+    x.data = curves.x;
+    gfx::Matrix y(curves.x.size(), curves.y.size());
+    y.data.clear();
+    for (const auto& column : curves.y) y.data.insert(y.data.end(), column.begin(), column.end());
+    operation_table().call(
+        "plot_diag",
+        {gfx::Value(std::move(x)), gfx::Value(std::move(y)),
+         gfx::get(main_control("set_sdiag_color"), "BackgroundColor"),
+         gfx::get(main_control("comment_spect_diag"), "String"), p.xaxis, p.yaxis, curves.k});
+}
+
+void evaluate_run() {
+    const TextTable st = strings();
+    std::string recording = current_recording();
+    if (recording.empty()) {
+        get_wav_filename();
+        if (current_recording().empty()) return;
+        calc_diag();  // a whole run of the chosen recording
+        return;
+    }
+    if (!rt::files::is_file(recording)) {
+        rt::ui::errordlg(st.file_not_f + "\n" + recording, st.file_error);
+        return;
+    }
+    const RunParameters p = get_par();
+    std::optional<RunTrack> track = cached_track(cache_key(recording, p));
+    if (!track) track = convert_recording(recording, p, st);
+    if (!track) return;
+    draw_result(evaluate_track(*track, track_parameters(p)), p);
+}
+
+}  // namespace
+
+void set_busy_state() {
+    set_busy(main_window(), "watch", "on", "inactive");
+}
+
+void end_busy_state() {
+    if (const auto fig = find_window(kMainWindowTag)) set_busy(*fig, "arrow", "inactive", "on");
+}
+
+std::string cache_key(const std::string& recording, const RunParameters& p) {
+    std::string key = std::string(kCacheAxesTag) + recording;
+    for (double value : {p.r, p.u, p.l, p.ur, p.W, p.sig_ch1, p.sig_ch2})
+        key += "|" + rt::num2str(value);
+    return key;
+}
+
+void calc_diag() {
+    set_busy_state();
+    try {
+        evaluate_run();
+    } catch (const std::exception& e) {
+        rt::ui::errordlg(e.what());
+    }
+    end_busy_state();
+}
+
+}  // namespace vado

@@ -1,0 +1,27 @@
+#pragma once
+// The calculate button: one recorded run evaluated into the result window, with the busy state
+// of the main window and the result cache of converted run tracks.
+#include <string>
+
+#include "runtime/graphics/object_tree.hpp"
+#include "vado/run_parameters.hpp"
+
+namespace vado {
+
+// Marks the main window busy: the "watch" pointer, and every active control "inactive".
+void set_busy_state();
+// Ends it: the "arrow" pointer, and every "inactive" control "on" again; a control that was
+// "off" stays off. Does nothing when the main window is closed.
+void end_busy_state();
+
+// The key under which a run track is cached: the recording's path and the seven conversion
+// values (r, u, l, ur, W and both channel choices) in their default number text, each number
+// after a "|". No number text holds a "|", so no two choices share a key.
+std::string cache_key(const std::string& recording, const RunParameters& p);
+
+// Evaluates the current recording with the run parameters and draws it into the result window
+// of the chosen axes. Every error inside is shown in an error dialog; every way out ends the
+// busy state.
+void calc_diag();
+
+}  // namespace vado
