@@ -183,7 +183,8 @@ void calc_diag() {
     try {
         evaluate_run();
     } catch (const std::exception& e) {
-        rt::ui::errordlg(e.what());
+        // get_par's own dialog has told the user already: no second one
+        if (const auto message = rt::user_message(e)) rt::ui::errordlg(*message);
     }
     end_busy_state();
 }

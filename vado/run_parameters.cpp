@@ -33,7 +33,7 @@ RunParameters get_par() {
         const std::string text = gfx::get(main_control(tag), "String").text();
         if (auto x = field_number(text)) return *x;
         rt::ui::errordlg(st.error_num2s + label + decimal_point_text(text));
-        throw rt::Error(std::string(kRunParametersUnread));
+        throw rt::AlreadyReported();
     };
     auto value = [](std::string_view tag) { return gfx::get(main_control(tag), "Value").number(); };
 

@@ -26,12 +26,9 @@ std::string decimal_point_text(std::string_view text);
 // The number in a field's text, or nothing when the text holds no number or several.
 std::optional<double> field_number(std::string_view text);
 
-// The text with which get_par fails after its dialog, so that its caller stops.
-inline constexpr std::string_view kRunParametersUnread =
-    "get_par: the run parameters could not be read.";
-
 // Reads every run parameter from the main window. At the first number field that does not
-// read as one number it shows the number-format dialog and throws rt::Error.
+// read as one number it shows the number-format dialog and throws rt::AlreadyReported, so
+// that its caller stops without a second message.
 RunParameters get_par();
 
 }  // namespace vado

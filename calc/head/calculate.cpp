@@ -35,20 +35,14 @@ double vol_min_by_name(double h, double db, double V) {
 }
 
 // One press after the chamber's own fields are read: reads the print file name, computes;
-// a refusal shows its message and ends the press with nothing drawn or written; an accepted
-// chamber is drawn and written to the print file.
+// a refusal ends the press with its sentence (the user reads it in the error dialog) and
+// nothing drawn or written; an accepted chamber is drawn and written to the print file.
 void calculate(const std::function<Chamber()>& compute, PlotSettings settings) {
     const std::string pf = field_text("PrintFile");
-    std::optional<Chamber> c;
-    try {
-        c = compute();
-    } catch (const rt::Error& e) {
-        error_dialog(e.what());
-        return;
-    }
-    draw_chamber(*c, settings);
+    const Chamber c = compute();
+    draw_chamber(c, settings);
     drawnow();
-    if (!pf.empty()) print_fig(pf, c->outline.x, c->outline.y);
+    if (!pf.empty()) print_fig(pf, c.outline.x, c.outline.y);
 }
 
 }  // namespace

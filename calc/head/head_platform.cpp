@@ -5,10 +5,6 @@
 
 namespace head {
 
-void error_dialog(const std::string& message) {
-    rt::ui::errordlg(message);
-}
-
 void warning_dialog(const std::string& message) {
     rt::ui::warndlg(message);
 }

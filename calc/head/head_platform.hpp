@@ -8,7 +8,6 @@
 namespace head {
 
 // Opens without waiting, with the platform's default title.
-void error_dialog(const std::string& message);
 void warning_dialog(const std::string& message);
 
 void drawnow();

@@ -9,10 +9,10 @@
 #include "calc/fields.hpp"
 #include "calc/portime/operations.hpp"
 #include "calc/print_file.hpp"
+#include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/numeric/text_number.hpp"
-#include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
 
 namespace portime {
@@ -28,7 +28,7 @@ using calc::format_value;
 
 double field_number(const char* tag, const char* label) {
     const std::optional<double> v = calc::field_number(tag);
-    if (!v) throw InputError(std::string("'") + label + "' must be a number.");
+    if (!v) throw rt::Error(std::string("'") + label + "' must be a number.");
     return *v;
 }
 
@@ -193,24 +193,14 @@ Handle draw_exhaust_plot(const PortInput& in, const TimeArea& r) {
 }
 
 void calc_auslass() {
-    PortInput in;
-    try {
-        in = read_port_input();
-    } catch (const InputError& e) {
-        rt::ui::errordlg(e.what());
-        return;
-    }
+    // Every refusal ends the press with its sentence, which the user reads in the error dialog
+    // that ends a callback: nothing is drawn and no print file written.
+    const PortInput in = read_port_input();
     const std::string pf = field_text("PrintFile");
-    port_outline(in);  // the width check ends the callback with its own error
-    if (auto problem = check_geometry(in)) {
-        rt::ui::errordlg(*problem);
-        return;
-    }
+    port_outline(in);  // the width check: "x1 has to be larger than x2"
+    if (auto problem = check_geometry(in)) throw rt::Error(*problem);
     const TimeArea r = compute_time_area(in);
-    if (auto problem = check_results(r)) {
-        rt::ui::errordlg(*problem);
-        return;
-    }
+    if (auto problem = check_results(r)) throw rt::Error(*problem);
     draw_exhaust_plot(in, r);
     rt::ui::drawnow();
     if (!pf.empty()) print_fig(pf);

@@ -18,8 +18,8 @@ void portime();
 
 // CALCULATE: reads every field by Tag, computes the time-areas, draws the plot window
 // "Exhaust Plot" sized for a 1:1 port map and writes the print file when the `PrintFile`
-// field is not empty. A top narrower than the port at the transfer height throws
-// "x1 has to be larger than x2"; other input it cannot take is shown in an error dialog.
+// field is not empty. Input it cannot take throws rt::Error with the sentence the user reads
+// ("x1 has to be larger than x2" for a top narrower than the port at the transfer height).
 void calc_auslass();
 
 // The "..." button of the print-file field.
@@ -28,14 +28,9 @@ void get_pdf_file();
 // Writes the current window to the print file (a ".dxf" name as colour PostScript).
 void print_fig(const std::string& pf);
 
-// The fields of the input window as numbers. Throws InputError naming the field that is
+// The fields of the input window as numbers. Throws rt::Error naming the field that is
 // empty or does not hold one number.
 PortInput read_port_input();
-
-// An input the computation cannot take, shown to the user in an error dialog.
-struct InputError : rt::Error {
-    using rt::Error::Error;
-};
 
 // The result block's twelve texts, in the order they are drawn: the six of the left column
 // from the top, then the six of the right column.

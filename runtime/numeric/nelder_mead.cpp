@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+
+#include "runtime/error.hpp"
 
 namespace rt::numeric {
 
@@ -45,7 +46,7 @@ bool converged(const std::vector<Vertex>& s, double tol_x, double tol_fun) {
 NelderMeadResult nelder_mead(const Objective& f, const std::vector<double>& x0,
                              const NelderMeadOptions& options) {
     const std::size_t n = x0.size();
-    if (n == 0) throw std::invalid_argument("nelder_mead needs at least one unknown");
+    if (n == 0) throw rt::Fault("nelder_mead needs at least one unknown");
     const int max_iter = options.max_iterations > 0 ? options.max_iterations : 200 * int(n);
     const int max_eval = options.max_evaluations > 0 ? options.max_evaluations : 200 * int(n);
     constexpr double rho = 1, chi = 2, psi = 0.5, sigma = 0.5;

@@ -23,7 +23,7 @@ struct NelderMeadResult {
     int evaluations = 0;
 };
 
-// Minimises f from x0 (at least one unknown; an empty x0 throws std::invalid_argument).
+// Minimises f from x0 (at least one unknown; an empty x0 throws rt::Fault).
 NelderMeadResult nelder_mead(const Objective& f, const std::vector<double>& x0,
                              const NelderMeadOptions& options = {});
 

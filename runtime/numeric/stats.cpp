@@ -1,7 +1,8 @@
 #include "runtime/numeric/stats.hpp"
 
 #include <limits>
-#include <stdexcept>
+
+#include "runtime/error.hpp"
 
 namespace rt::numeric {
 
@@ -25,7 +26,7 @@ namespace {
 
 template <class Better>
 Extremum extremum(const std::vector<double>& v, Better better) {
-    if (v.empty()) throw std::invalid_argument("extremum of an empty vector");
+    if (v.empty()) throw rt::Fault("extremum of an empty vector");
     Extremum best{std::numeric_limits<double>::quiet_NaN(), 0};
     for (std::size_t k = 0; k < v.size(); ++k) {
         if (std::isnan(v[k])) continue;

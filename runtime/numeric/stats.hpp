@@ -20,7 +20,7 @@ struct Extremum {
 };
 
 // Largest / smallest value and its index. NaN values are skipped; when every value is NaN the
-// result is NaN at index 0. An empty vector throws std::invalid_argument.
+// result is NaN at index 0. An empty vector throws rt::Fault.
 Extremum max_with_index(const std::vector<double>& v);
 Extremum min_with_index(const std::vector<double>& v);
 

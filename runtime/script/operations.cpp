@@ -10,6 +10,7 @@ namespace rt::script {
 namespace {
 
 const OperationTable* g_program_table = nullptr;
+ErrorDisplay g_error_display = nullptr;
 
 std::string count_error(const std::string& name, const char* what, int declared) {
     return "Run-time Error: File: " + name + " Line: 1 Column: 1 The function \"" + name +
@@ -61,14 +62,28 @@ void set_program_table(const OperationTable* table) {
     g_program_table = table;
 }
 
+void report_error(const std::exception& e) noexcept {
+    try {
+        const auto message = user_message(e);
+        if (!message) return;
+        std::cerr << *message << std::endl;
+        if (g_error_display) g_error_display(*message);
+    } catch (...) {  // the display failed: the console has the message
+    }
+}
+
+void set_error_display(ErrorDisplay display) {
+    g_error_display = display;
+}
+
 bool run_callback(std::string_view callback, const OperationTable& table) noexcept {
     try {
         evaluate(callback, table);
         return true;
     } catch (const std::exception& e) {
-        std::cerr << e.what() << std::endl;
+        report_error(e);
     } catch (...) {
-        std::cerr << "Unknown error." << std::endl;
+        report_error(Fault("an exception of unknown type"));
     }
     return false;
 }
@@ -88,7 +103,9 @@ int run_program(const OperationTable& table, EventLoop& loop) {
     try {
         table.call(table.start().name, {}, 0);
     } catch (const std::exception& e) {
-        std::cerr << e.what() << std::endl;
+        report_error(e);
+    } catch (...) {
+        report_error(Fault("an exception of unknown type"));
     }
     return loop.exec();
 }

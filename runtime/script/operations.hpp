@@ -62,9 +62,18 @@ void set_program_table(const OperationTable* table);
 
 // Evaluates one callback string against the table; an error ends it and propagates.
 void evaluate(std::string_view callback, const OperationTable& table);
-// As evaluate, but an error is printed on stderr and swallowed: what the event loop does
-// with every callback. Returns false when an error ended the callback.
+// As evaluate, but an error that ends the callback is reported (report_error) and swallowed:
+// what the event loop does with every callback. Returns false when an error ended it.
 bool run_callback(std::string_view callback, const OperationTable& table) noexcept;
+
+// What happens to an error that ends a callback, also for an operation that catches errors to
+// report them the same way: the sentence for the user (rt::user_message) is printed on stderr
+// and handed to the error display; rt::AlreadyReported says nothing at all.
+void report_error(const std::exception& e) noexcept;
+// The error display the window layer installs (a modal error dialog); without one (no windows,
+// as in the script tests) stderr is all.
+using ErrorDisplay = void (*)(const std::string& message);
+void set_error_display(ErrorDisplay display);
 
 // Text inserted between quotes in a callback string: every apostrophe doubled.
 std::string quote(std::string_view text);

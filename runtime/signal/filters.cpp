@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
-#include <stdexcept>
 
 #include "runtime/error.hpp"
 
@@ -31,7 +30,7 @@ namespace {
 void normalise(const std::vector<double>& b_in, const std::vector<double>& a_in,
                std::vector<double>& b, std::vector<double>& a) {
     if (b_in.empty() || a_in.empty() || a_in[0] == 0)
-        throw std::invalid_argument("filter needs coefficients with a[0] != 0");
+        throw rt::Fault("filter needs coefficients with a[0] != 0");
     const std::size_t n = std::max(b_in.size(), a_in.size());
     b.assign(n, 0.0);
     a.assign(n, 0.0);
@@ -60,7 +59,7 @@ std::vector<double> filter(const std::vector<double>& b_in, const std::vector<do
     normalise(b_in, a_in, b, a);
     std::vector<double> z(b.size() - 1, 0.0);
     if (!zi.empty()) {
-        if (zi.size() != z.size()) throw std::invalid_argument("filter state of the wrong length");
+        if (zi.size() != z.size()) throw rt::Fault("filter state of the wrong length");
         z = zi;
     }
     std::vector<double> y = x;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <stdexcept>
 
 #include "runtime/error.hpp"
 
@@ -12,10 +11,9 @@ namespace rt::signal {
 
 std::vector<double> interp1_linear(const std::vector<double>& x_in, const std::vector<double>& y_in,
                                    const std::vector<double>& xi) {
-    if (x_in.size() != y_in.size())
-        throw std::invalid_argument("interp1_linear: x and y differ in length");
+    if (x_in.size() != y_in.size()) throw rt::Fault("interp1_linear: x and y differ in length");
     if (std::any_of(x_in.begin(), x_in.end(), [](double v) { return std::isnan(v); }))
-        throw std::invalid_argument("interp1_linear: NaN abscissa");
+        throw rt::Fault("interp1_linear: NaN abscissa");
     std::vector<double> x = x_in, y = y_in;
     if (!std::is_sorted(x.begin(), x.end())) {
         std::vector<std::size_t> order(x.size());

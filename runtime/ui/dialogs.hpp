@@ -63,6 +63,10 @@ class Dialogs {
     // Open without waiting and stay until closed.
     virtual void error(const std::string& message, const std::string& title) = 0;
     virtual void warning(const std::string& message, const std::string& title) = 0;
+    // An error that ended a callback (script::report_error): titled "Error Dialog", modal, and
+    // one at a time: while one is open, further errors reach only the console.
+    virtual void callback_error(const std::string& message) { error(message, kErrorTitle); }
+    static constexpr const char* kErrorTitle = "Error Dialog";
     // A progress window (waitbar): a handle to update and close. An update repaints at once,
     // without serving any other event. `message` empty on update: keep the current one.
     virtual double progress_open(double fraction, const std::string& message,
@@ -93,7 +97,7 @@ inline std::string questdlg(const std::string& message, const std::string& title
                             const std::string& default_button) {
     return dialogs().question(message, title, button1, button2, default_button);
 }
-inline void errordlg(const std::string& message, const std::string& title = "Error Dialog") {
+inline void errordlg(const std::string& message, const std::string& title = Dialogs::kErrorTitle) {
     dialogs().error(message, title);
 }
 inline void warndlg(const std::string& message, const std::string& title = "Warning Dialog") {
@@ -158,7 +162,7 @@ class ScriptedDialogs : public Dialogs {
 };
 
 // The Qt dialogs: question and file dialogs application-modal, error and warning dialogs
-// modeless.
+// modeless, the callback error dialog application-modal without waiting.
 class QtDialogs : public Dialogs {
   public:
     FileChoice open_file(const std::vector<FileFilter>& filters, const std::string& title,
@@ -171,10 +175,13 @@ class QtDialogs : public Dialogs {
                          const std::string& default_button) override;
     void error(const std::string& message, const std::string& title) override;
     void warning(const std::string& message, const std::string& title) override;
+    void callback_error(const std::string& message) override;
     double progress_open(double fraction, const std::string& message,
                          const std::string& name) override;
     void progress_update(double handle, double fraction, const std::string& message) override;
     void progress_close(double handle) override;
+    // The callback error dialog while it is open, else nullptr.
+    QWidget* open_callback_error() const;
 
   private:
     double next_progress_ = 1;

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -146,14 +147,37 @@ std::string QtDialogs::question(const std::string& message, const std::string& t
 }
 
 namespace {
-void message_box(QMessageBox::Icon icon, const std::string& message, const std::string& title) {
+
+QMessageBox* message_box(QMessageBox::Icon icon, const std::string& message,
+                         const std::string& title, Qt::WindowModality modality) {
     auto* box = new QMessageBox(icon, qs(title), qs(message), QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
+    box->setWindowModality(modality);
     box->show();
+    return box;
 }
+void message_box(QMessageBox::Icon icon, const std::string& message, const std::string& title) {
+    message_box(icon, message, title, Qt::NonModal);
+}
+
+// The one callback error dialog on screen, if any.
+QPointer<QMessageBox> g_callback_error;
+
 }  // namespace
+
+void QtDialogs::callback_error(const std::string& message) {
+    // Modal, so that no other control starts a callback while it is open; shown without
+    // waiting, so that the event loop goes on as after any callback. A second error while it
+    // is open (a timer, a queued callback) reaches only the console: never a storm of dialogs.
+    if (g_callback_error) return;
+    g_callback_error =
+        message_box(QMessageBox::Critical, message, kErrorTitle, Qt::ApplicationModal);
+}
+
+QWidget* QtDialogs::open_callback_error() const {
+    return g_callback_error.data();
+}
 
 void QtDialogs::error(const std::string& message, const std::string& title) {
     message_box(QMessageBox::Critical, message, title);

@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 #include <clocale>
 #include <cstdlib>
-#include <iostream>
 
+#include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "runtime/ui/ui_internal.hpp"
 
@@ -20,10 +21,23 @@ namespace {
 
 bool g_serving = false;  // run() is serving events: the last figure gone ends it
 
+void wait_for_callback_error() {
+    auto* qt = dynamic_cast<QtDialogs*>(&dialogs());
+    QWidget* box = qt ? qt->open_callback_error() : nullptr;
+    if (!box) return;
+    QEventLoop loop;
+    QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 class QtEventLoop : public script::EventLoop {
   public:
     int exec() override {
-        if (tree().figures().empty()) return 0;
+        if (tree().figures().empty()) {
+            // a start that failed before its first window: the user still reads why
+            wait_for_callback_error();
+            return 0;
+        }
         g_serving = true;
         int rc = QApplication::exec();
         g_serving = false;
@@ -78,7 +92,7 @@ void run_callback_now(const std::string& callback) {
     try {
         script::run_callback(callback, script::program_table());
     } catch (const std::exception& e) {  // no program table
-        std::cerr << e.what() << std::endl;
+        script::report_error(e);
     }
 }
 

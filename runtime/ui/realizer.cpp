@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "runtime/script/operations.hpp"
+#include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/figure_window.hpp"
 #include "runtime/ui/ui_internal.hpp"
 
@@ -55,6 +57,9 @@ struct Realizer::Impl {
 
 Realizer::Realizer() : impl_(std::make_unique<Impl>()) {
     detail::sync_screen();
+    // with windows on screen, an error that ends a callback reaches the user in a dialog too
+    script::set_error_display(
+        [](const std::string& message) { dialogs().callback_error(message); });
     tree().add_observer(this);
     auto figs = tree().figures();
     std::reverse(figs.begin(), figs.end());  // oldest first

@@ -329,13 +329,18 @@ TEST_F(HeadWindow, PrintFileSuffixes) {
         ASSERT_TRUE(fs::exists(c.name));
         EXPECT_EQ(read_file(c.name).substr(0, std::strlen(c.magic)), c.magic);
     }
-    // A print file that cannot be written: the plot is drawn, the callback ends with the
-    // error on the console, no dialog.
+    // A print file that cannot be written: the plot is drawn, and the callback ends with the
+    // error, which the user reads in the error dialog (not only on the console).
     type("PrintFile", "no such folder/plot.png");
     type("HeadVolume", "15");
+    dialogs_.clear();
+    ::testing::internal::CaptureStderr();
     calculate();
+    const std::string console = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(plot_has("Volume = 15.00ccm"));
-    EXPECT_TRUE(errors().empty());
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("no such folder/plot.png"), std::string::npos) << errors()[0];
+    EXPECT_EQ(console, errors()[0] + "\n");
 }
 
 TEST_F(HeadWindow, PrintFileChooser) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "runtime/error.hpp"
+
 namespace {
 
 using rt::numeric::nelder_mead;
@@ -91,8 +93,7 @@ TEST(NelderMead, StopsAtTheEvaluationBudget) {
     EXPECT_GE(r.evaluations, 10);
     EXPECT_LE(r.evaluations, 10 + 2);
     EXPECT_EQ(calls, r.evaluations);
-    EXPECT_THROW(nelder_mead([](const std::vector<double>&) { return 0.0; }, {}),
-                 std::invalid_argument);
+    EXPECT_THROW(nelder_mead([](const std::vector<double>&) { return 0.0; }, {}), rt::Fault);
 }
 
 TEST(NelderMead, NaNValuesRankLast) {

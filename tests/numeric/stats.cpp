@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "runtime/error.hpp"
+
 namespace {
 
 using namespace rt::numeric;
@@ -26,7 +28,7 @@ TEST(Stats, ExtremesTakeFirstIndexAndSkipNaN) {
     EXPECT_EQ(lo.value, -1);
     EXPECT_EQ(lo.index, 2u);
     EXPECT_TRUE(std::isnan(max_with_index({NAN, NAN}).value));
-    EXPECT_THROW(max_with_index({}), std::invalid_argument);
+    EXPECT_THROW(max_with_index({}), rt::Fault);
 }
 
 TEST(Stats, RoundsHalvesAwayFromZero) {

@@ -295,10 +295,14 @@ TEST_F(PortimeWindow, TopNarrowerThanTransferEndsTheCallbackAndDrawsNothing) {
     ::testing::internal::CaptureStderr();
     click("CALCULATE");
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("x1 has to be larger than x2"), std::string::npos) << err;
+    EXPECT_EQ(err, "x1 has to be larger than x2\n");
+    // the console alone would leave a desktop user without an answer
+    const auto errors = dialogs_.requests(rt::ui::DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "x1 has to be larger than x2");
+    EXPECT_EQ(errors[0].title, "Error Dialog");
     EXPECT_EQ(find("PlotFig"), 0);
     EXPECT_FALSE(fs::exists(dir_ / "portime.ps"));
-    EXPECT_TRUE(dialogs_.requests().empty());
 
     // An existing plot keeps what it showed.
     type("Width@Top", "45");

@@ -129,6 +129,26 @@ TEST_F(MainButtons, TheTableRefusesMoreInputsOrOutputsThanDeclared) {
     }
 }
 
+TEST_F(MainButtons, AListButtonWithoutItsListFileTellsTheUser) {
+    // the fresh working folder holds no list file
+    const auto table = vado::operation_table();
+    const struct {
+        const char* callback;  // the gearing button's, and the tire calculator's list button's
+        const char* list;
+    } cases[] = {{"gearing_tab", "gearing_tab.txt"}, {"wheel_tab(1)", "tire_tab.txt"}};
+    for (const auto& [callback, list] : cases) {
+        SCOPED_TRACE(list);
+        dialogs_.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(rt::script::run_callback(callback, table));
+        const std::string console = testing::internal::GetCapturedStderr();
+        const auto errors = dialogs_.requests(DialogKind::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].message.find(list), std::string::npos) << errors[0].message;
+        EXPECT_EQ(console, errors[0].message + "\n");
+    }
+}
+
 TEST_F(MainButtons, APopupShowsItsRowsWithoutThePadding) {
     auto* combo =
         qobject_cast<QComboBox*>(rt::ui::realizer().control(vado::main_control("popup_yaxis")));

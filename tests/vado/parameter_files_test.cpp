@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "runtime/files/mat_file.hpp"
+#include "runtime/script/operations.hpp"
 #include "vado/channel_lists.hpp"
+#include "vado/operation_table.hpp"
 #include "vado/parameter_files.hpp"
 #include "vado/text_table.hpp"
 #include "vado_fixture.hpp"
@@ -154,8 +156,12 @@ TEST_F(ParameterFiles, AnUnreadableFieldWritesNothingAndKeepsTheOldFile) {
     const auto before = std::filesystem::file_size("keep.cfg");
     set_text("total_mass", "999");
     set_text("fro_value", "zero");
+    dialogs_.clear();
     dialogs_.answer_file("keep.cfg", here());
-    EXPECT_THROW(vado::save_par(), rt::Error);
+    // pressed as the button does: get_par's dialog is all the user is told
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(rt::script::run_callback("save_par", vado::operation_table()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(dialogs_.requests(DialogKind::Error).size(), 1u);
     EXPECT_EQ(std::filesystem::file_size("keep.cfg"), before);
     set_text("fro_value", "0.015");

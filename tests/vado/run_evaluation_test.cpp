@@ -257,7 +257,7 @@ TEST_F(RunEvaluation, ErrorsEndTheRunInOneDialog) {
     const Case cases[] = {
         {"unreadable field",
          [&] { set_text("total_mass", "12a"); },
-         {st.error_num2s, std::string(vado::kRunParametersUnread)},
+         {st.error_num2s},  // get_par's dialog says it all: no second message
          0},
         {"no WAV",
          [&] { std::ofstream(recording_, std::ios::trunc) << "RIFF"; },

@@ -16,12 +16,7 @@ class RunParameters : public vado_test::StartedProgram {
   protected:
     // get_par must fail and show exactly one error dialog; returns its message.
     std::string failing_message() {
-        try {
-            vado::get_par();
-            ADD_FAILURE() << "get_par read every field";
-        } catch (const rt::Error& e) {
-            EXPECT_EQ(e.what(), std::string(vado::kRunParametersUnread));
-        }
+        EXPECT_THROW(vado::get_par(), rt::AlreadyReported);
         const auto errors = dialogs_.requests(DialogKind::Error);
         EXPECT_EQ(errors.size(), 1u);
         return errors.empty() ? std::string() : errors.front().message;
