@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include <cmath>
 
 #include "runtime/numeric/text_number.hpp"
+#include "runtime/render/render.hpp"
 #include "runtime/ui/ui_internal.hpp"
 
 namespace rt::ui {
@@ -99,12 +99,14 @@ Qt::Alignment horizontal(Handle h) {
 }
 
 QFont font_of(Handle h, const std::string& style, const QWidget* w) {
-    std::string name = text(h, "FontName");
+    // The families the install script brings, named outright as in the figure content: left to
+    // Qt, "Helvetica" or the fixed system font may resolve to another family (the URW fonts
+    // that ghostscript installs), whose taller lines no longer fit the controls' places.
+    const std::string family =
+        rt::render::font_family(style == "listbox" ? "FixedWidth" : text(h, "FontName"));
     QFont f = QApplication::font();
-    if (rt::to_lower(name) == "fixedwidth" || style == "listbox")
-        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    else if (!name.empty())
-        f.setFamily(QString::fromStdString(name));
+    f.setFamilies({QString::fromStdString(family)});
+    f.setStyleHint(family == "DejaVu Sans Mono" ? QFont::TypeWriter : QFont::SansSerif);
     double size = number(h, "FontSize", 8);
     std::string units = text(h, "FontUnits");
     double ppi = tree().screen_ppi();

@@ -287,6 +287,31 @@ TEST_F(Controls, ColoursFontsVisibilityAndTooltip) {
     EXPECT_TRUE(b->isVisible());
 }
 
+// Controls show the families the install script brings, whatever else the machine has (a
+// "Helvetica" left to the font configuration becomes Nimbus Sans where the URW fonts are).
+TEST_F(Controls, FontsAreTheInstalledFamiliesWhateverTheNameAsked) {
+    Handle fig = window(300, 200);
+    const struct {
+        const char* style;
+        const char* font_name;
+        const char* family;
+    } cases[] = {
+        {"text", "", "DejaVu Sans"},
+        {"pushbutton", "Helvetica", "DejaVu Sans"},
+        {"edit", "Arial", "DejaVu Sans"},
+        {"popupmenu", "", "DejaVu Sans"},
+        {"text", "FixedWidth", "DejaVu Sans Mono"},
+        {"edit", "Courier", "DejaVu Sans Mono"},
+        {"listbox", "", "DejaVu Sans Mono"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + c.font_name);
+        Handle h = control(fig, {{"Style", c.style}, {"FontName", c.font_name}, {"String", "x"}});
+        serve();
+        EXPECT_EQ(QFontInfo(widget(h)->font()).family(), c.family);
+    }
+}
+
 // The dyno's field labels are right-aligned push buttons ("gear ratio", "tire circumference")
 // beside their edits; labels and edits align too.
 TEST_F(Controls, TextSitsWhereHorizontalAlignmentPutsIt) {
