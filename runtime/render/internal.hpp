@@ -77,12 +77,19 @@ struct TextStyle {
     bool bold = false;
     bool italic = false;
     Rgb color{0, 0, 0};
+    double margin = 0;  // device units of space around the letters inside the box
 };
+// The box of a text: what its letters take up (the font's line, and any ink beyond it such as
+// a subscript's descender) with the margin around it; unrotated, its corner relative to the
+// anchor.
 struct TextBox {
-    double width = 0, height = 0;  // logical size, unrotated
+    double left = 0, top = 0;
+    double width = 0, height = 0;
 };
-// Draws markup with its anchor at (x, y): halign "left"/"center"/"right", valign
-// "top"/"cap"/"middle"/"baseline"/"bottom", rotated by `rotation` degrees anticlockwise.
+// Draws markup with its anchor at (x, y), rotated by `rotation` degrees anticlockwise about
+// it. The box is placed as the alignments name it: halign "left"/"center"/"right" of the box;
+// valign "top", "middle" or "bottom" of the box (so that a line drawn through the anchor keeps
+// clear of every letter), "baseline" on the baseline, "cap" on the top of the capitals.
 TextBox draw_markup(cairo_t* cr, const std::string& markup, const TextStyle& style, double x,
                     double y, const std::string& halign, const std::string& valign, double rotation,
                     bool draw = true);

@@ -2,6 +2,7 @@
 // alignment about an anchor point and rotation.
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -197,26 +198,39 @@ TextBox draw_markup(cairo_t* cr, const std::string& markup, const TextStyle& sty
 
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
-    double lx = double(logical.x) / PANGO_SCALE, ly = double(logical.y) / PANGO_SCALE;
-    double lw = double(logical.width) / PANGO_SCALE, lh = double(logical.height) / PANGO_SCALE;
-    double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    box.width = lw;
-    box.height = lh;
+    double left = double(logical.x) / PANGO_SCALE, top = double(logical.y) / PANGO_SCALE;
+    double right = left + double(logical.width) / PANGO_SCALE;
+    double bottom = top + double(logical.height) / PANGO_SCALE;
+    if (ink.width > 0 && ink.height > 0) {
+        left = std::min(left, double(ink.x) / PANGO_SCALE);
+        top = std::min(top, double(ink.y) / PANGO_SCALE);
+        right = std::max(right, double(ink.x + ink.width) / PANGO_SCALE);
+        bottom = std::max(bottom, double(ink.y + ink.height) / PANGO_SCALE);
+    }
+    left -= style.margin;
+    top -= style.margin;
+    right += style.margin;
+    bottom += style.margin;
+    const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
-    double dx = -lx;
+    double dx = -left;
     if (halign == "center")
-        dx = -(lx + lw / 2);
+        dx = -(left + right) / 2;
     else if (halign == "right")
-        dx = -(lx + lw);
-    double dy = -(ly + lh / 2);
+        dx = -right;
+    double dy = -(top + bottom) / 2;
     if (valign == "top")
-        dy = -ly;
+        dy = -top;
     else if (valign == "bottom")
-        dy = -(ly + lh);
+        dy = -bottom;
     else if (valign == "baseline")
         dy = -baseline;
     else if (valign == "cap")
         dy = -(baseline - 0.73 * style.size);
+    box.left = dx + left;
+    box.top = dy + top;
+    box.width = right - left;
+    box.height = bottom - top;
 
     if (draw) {
         cairo_set_source_rgb(cr, style.color[0], style.color[1], style.color[2]);
@@ -236,6 +250,7 @@ TextStyle text_style(const gfx::Object& o, const Units& u) {
     s.bold = weight == "bold" || weight == "demi";
     s.italic = text_prop(o, "FontAngle") == "italic" || text_prop(o, "FontAngle") == "oblique";
     if (auto c = color_prop(o, "Color")) s.color = *c;
+    s.margin = 2 * u.scale;  // two screen pixels, as around a text's background
     return s;
 }
 
@@ -274,13 +289,10 @@ void draw_text_object(cairo_t* cr, const AxesFrame& f, const gfx::Object& text, 
     auto edge = color_prop(text, "EdgeColor");
     if (bg || edge) {
         TextBox b = draw_markup(cr, markup, style, px, py, ha, va, rot, false);
-        double left = ha == "center" ? -b.width / 2 : ha == "right" ? -b.width : 0;
-        double top = va == "top" ? 0 : va == "bottom" ? -b.height : -b.height / 2;
-        double m = 2 * u.scale;
         cairo_save(cr);
         cairo_translate(cr, px, py);
         cairo_rotate(cr, -rot * std::numbers::pi / 180.0);
-        cairo_rectangle(cr, left - m, top - m, b.width + 2 * m, b.height + 2 * m);
+        cairo_rectangle(cr, b.left, b.top, b.width, b.height);
         if (bg) {
             cairo_set_source_rgb(cr, (*bg)[0], (*bg)[1], (*bg)[2]);
             if (edge)

@@ -181,9 +181,12 @@ class TextDrawing : public ContentDrawing {
 TEST_F(TextDrawing, AlignmentRotationAndSizeMoveTheInk) {
     auto anchor = data_to_pixel(ax, 0.5, 0.5, kW, kH);
     auto left = text_ink({{"String", "Volume = 14 ccm"}});
-    EXPECT_NEAR(left[0], anchor[0], 3);  // starts at the anchor
+    // starts at the anchor, ends at it: the box's edge, a margin of two pixels from the ink
+    EXPECT_GE(left[0], anchor[0]);
+    EXPECT_LE(left[0], anchor[0] + 5);
     auto right = text_ink({{"String", "Volume = 14 ccm"}, {"HorizontalAlignment", "right"}});
-    EXPECT_NEAR(right[2], anchor[0], 3);  // ends at it
+    EXPECT_LE(right[2], anchor[0]);
+    EXPECT_GE(right[2], anchor[0] - 5);
     auto top = text_ink({{"String", "Volume"}, {"VerticalAlignment", "top"}});
     EXPECT_GE(top[1], anchor[1] - 1);
     auto bottom = text_ink({{"String", "Volume"}, {"VerticalAlignment", "bottom"}});
@@ -194,6 +197,52 @@ TEST_F(TextDrawing, AlignmentRotationAndSizeMoveTheInk) {
     EXPECT_NEAR(double(big[2] - big[0]) / (left[2] - left[0]), 2.0, 0.15);
     auto bold = text_ink({{"String", "Volume = 14 ccm"}, {"FontWeight", "bold"}});
     EXPECT_GT(bold[2] - bold[0], left[2] - left[0]);
+}
+
+// VerticalAlignment places the text's box: "bottom" below the descenders and subscripts,
+// "top" above accents and superscripts, so that a dimension line drawn through the anchor
+// never strikes the text; "baseline" and "cap" put those lines of the letters on the anchor.
+TEST_F(TextDrawing, VerticalAlignmentPlacesTheTextsBox) {
+    const double ay = data_to_pixel(ax, 0.5, 0.5, kW, kH)[1];
+    const double ax_ = data_to_pixel(ax, 0.5, 0.5, kW, kH)[0];
+    // upright: the ink's top and bottom rows against the anchor's row
+    const struct {
+        const char* text;
+        const char* valign;
+        double min_above, max_above;  // anchor minus the ink's bottom row
+        double min_below, max_below;  // the ink's top row minus the anchor
+    } cases[] = {
+        {"d = 63.00", "bottom", 3, 8, -99, 99},
+        {"d_{squish} = 9.23", "bottom", 2, 5, -99, 99},
+        {"gyp", "bottom", 2, 5, -99, 99},
+        {"d = 63.00", "top", -99, 99, 2, 8},
+        {"\\alpha^{2} = 16.50°", "top", -99, 99, 2, 6},
+        {"Volume", "baseline", -1, 1, -99, 99},
+        {"x_{all} = 16.37", "baseline", -4, -1, -99, 99},  // the subscript hangs below
+        {"Volume", "cap", -99, 99, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.valign);
+        const auto ink = text_ink({{"String", c.text}, {"VerticalAlignment", c.valign}});
+        EXPECT_GE(ay - ink[3], c.min_above);
+        EXPECT_LE(ay - ink[3], c.max_above);
+        EXPECT_GE(ink[1] - ay, c.min_below);
+        EXPECT_LE(ink[1] - ay, c.max_below);
+    }
+    // "middle": the box's middle, so a text with a subscript sits a little higher
+    const auto mid = text_ink({{"String", "Volume"}, {"VerticalAlignment", "middle"}});
+    EXPECT_LT(mid[1], ay);
+    EXPECT_GT(mid[3], ay);
+    // turned a quarter anticlockwise the box's bottom faces right: a radius label standing on
+    // its radius line keeps clear of it
+    const auto turned = text_ink(
+        {{"String", "r_{1} = 125.80"}, {"VerticalAlignment", "bottom"}, {"Rotation", 90.0}});
+    EXPECT_GE(ax_ - turned[2], 2);
+    EXPECT_LE(ax_ - turned[2], 6);
+    const auto under = text_ink(
+        {{"String", "center : [0;121.79]"}, {"VerticalAlignment", "top"}, {"Rotation", 90.0}});
+    EXPECT_GE(under[0] - ax_, 2);
+    EXPECT_LE(under[0] - ax_, 8);
 }
 
 TEST_F(TextDrawing, TexScriptsAndGreekLettersAreSetNotShownAsTyped) {
