@@ -4,5 +4,6 @@
 #include "vado/operation_table.hpp"
 
 int main(int argc, char** argv) {
-    return rt::ui::run(vado::operation_table(), argc, argv);
+    // VADO_LANGUAGE: the edition's language ("de", "en", "fr"), which Qt's dialogs speak too
+    return rt::ui::run(vado::operation_table(), argc, argv, VADO_LANGUAGE);
 }

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <clocale>
 #include <cstdlib>
@@ -106,7 +109,27 @@ void last_figure_gone() {
 
 }  // namespace detail
 
-int run(const script::OperationTable& table, int argc, char** argv) {
+bool use_qt_translations(std::string_view language) {
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (language.empty() || language == "en") return false;
+    auto* t = new QTranslator;
+    // "qt_<language>" gathers the translations of every Qt module that has them
+    if (!t->load(QLocale(QString::fromUtf8(language.data(), qsizetype(language.size()))), "qt", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
+}
+
+int run(const script::OperationTable& table, int argc, char** argv, std::string_view language) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -123,6 +146,7 @@ int run(const script::OperationTable& table, int argc, char** argv) {
     // number fields) always use a decimal point, whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
     app->setQuitOnLastWindowClosed(false);
+    use_qt_translations(language);
     script::set_program_table(&table);
     realizer();
     QtEventLoop loop;

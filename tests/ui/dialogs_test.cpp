@@ -160,6 +160,41 @@ TEST(QtDialogsTest, SaveDialogReturnsTheTypedNameUnchangedAndItsFolder) {
     EXPECT_TRUE(d.open_file({{"*.wav", "WAV"}}, "Open", dir.path().toStdString()).cancelled);
 }
 
+// The German and French editions: Qt's own dialogs speak the edition's language.
+TEST(QtDialogsTest, SpeakTheLanguageOfTheEdition) {
+    const struct {
+        const char* language;
+        QString open_button, cancel_button, look_in, color_cancel;
+    } cases[] = {
+        {"de", "&Öffnen", "Abbrechen", "Suchen in:", "Abbrechen"},
+        {"fr", "&Ouvrir", "Annuler", "Voir dans :", "Annuler"},
+        {"en", "&Open", "Cancel", "Look in:", "Cancel"},
+    };
+    QtDialogs d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(use_qt_translations(c.language), std::string(c.language) != "en");
+        QStringList buttons, labels;
+        when_modal([&](QWidget* w) {
+            for (auto* b : w->findChildren<QPushButton*>()) buttons << b->text();
+            for (auto* l : w->findChildren<QLabel*>()) labels << l->text();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        d.open_file(kWav, "WAV", "");
+        EXPECT_TRUE(buttons.contains(c.open_button)) << buttons.join('|').toStdString();
+        EXPECT_TRUE(buttons.contains(c.cancel_button)) << buttons.join('|').toStdString();
+        EXPECT_TRUE(labels.contains(c.look_in)) << labels.join('|').toStdString();
+        buttons.clear();
+        when_modal([&](QWidget* w) {
+            for (auto* b : w->findChildren<QPushButton*>()) buttons << b->text();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        d.color({1, 0, 0});
+        EXPECT_TRUE(buttons.contains(c.color_cancel)) << buttons.join('|').toStdString();
+    }
+    use_qt_translations("en");
+}
+
 TEST(QtDialogsTest, ErrorDialogsOpenWithoutWaitingAndProgressWindowsUpdate) {
     QtDialogs d;
     d.error("file not found:\nC:\\x.wav", "file error");
