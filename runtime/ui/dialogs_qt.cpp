@@ -34,7 +34,11 @@ QStringList name_filters(const std::vector<FileFilter>& filters) {
             // "all files" means every file here too, also those without a dot in the name
             parts << (p.trimmed() == "*.*" ? QString("*") : p.trimmed());
         QString patterns = parts.join(' ');
-        out << (f.label.empty() ? patterns : qs(f.label) + " (" + patterns + ")");
+        // a label that shows its pattern already ("CFG Files (*.cfg)") keeps one place for it
+        QString label = qs(f.label).trimmed();
+        const QString shown = "(" + qs(f.pattern).trimmed() + ")";
+        if (label.endsWith(shown)) label = label.chopped(shown.size()).trimmed();
+        out << (label.isEmpty() ? patterns : label + " (" + patterns + ")");
     }
     return out;
 }

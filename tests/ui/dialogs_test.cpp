@@ -160,6 +160,27 @@ TEST(QtDialogsTest, SaveDialogReturnsTheTypedNameUnchangedAndItsFolder) {
     EXPECT_TRUE(d.open_file({{"*.wav", "WAV"}}, "Open", dir.path().toStdString()).cancelled);
 }
 
+// A label that shows its pattern already does not get it a second time.
+TEST(QtDialogsTest, FilterRowsShowTheirPatternOnce) {
+    const std::vector<FileFilter> rows{
+        {"*.cfg", "CFG Dateien (*.cfg)"},
+        {"*.wav", "WAV files"},
+        {"*.bmp;*.png", "Bilder (*.bmp;*.png)"},
+        {"*.png", "Bilder (*.bmp,*,jpg,*.png)"},  // another list in the label: the row's pattern
+        {"*.txt", ""},
+        {"*.*", "Alle Dateien (*.*)"},  // every file, also those without a dot in the name
+    };
+    QStringList filters;
+    when_modal([&](QWidget* w) {
+        filters = qobject_cast<QFileDialog*>(w)->nameFilters();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    QtDialogs().open_file(rows, "Open", "");
+    EXPECT_EQ(filters,
+              (QStringList{"CFG Dateien (*.cfg)", "WAV files (*.wav)", "Bilder (*.bmp *.png)",
+                           "Bilder (*.bmp,*,jpg,*.png) (*.png)", "*.txt", "Alle Dateien (*)"}));
+}
+
 // The German and French editions: Qt's own dialogs speak the edition's language.
 TEST(QtDialogsTest, SpeakTheLanguageOfTheEdition) {
     const struct {
