@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,6 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "runtime/ui/dialogs.hpp"
 
@@ -123,31 +124,24 @@ std::optional<Rgb> QtDialogs::color(const Rgb& start) {
 std::string QtDialogs::question(const std::string& message, const std::string& title,
                                 const std::string& button1, const std::string& button2,
                                 const std::string& default_button) {
-    QDialog d;
-    d.setWindowTitle(qs(title));
-    d.setWindowModality(Qt::ApplicationModal);
-    auto* layout = new QVBoxLayout(&d);
-    auto* text = new QLabel(qs(message), &d);
-    text->setTextFormat(Qt::PlainText);
-    layout->addWidget(text);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    std::string pressed;
+    // The platform's question dialog: its margins, its icon, the buttons in the given order.
+    QMessageBox box(QMessageBox::Question, qs(title), qs(message), QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    std::vector<std::pair<QAbstractButton*, const std::string*>> buttons;
     for (const std::string* b : {&button1, &button2}) {
-        auto* button = new QPushButton(qs(*b), &d);
-        button->setAutoDefault(false);
-        button->setDefault(*b == default_button);
-        if (*b == default_button) button->setFocus();
-        QObject::connect(button, &QPushButton::clicked, &d, [&d, &pressed, b] {
-            pressed = *b;
-            d.accept();
-        });
-        row->addWidget(button);
+        QPushButton* button = box.addButton(qs(*b), QMessageBox::ActionRole);
+        buttons.emplace_back(button, b);
+        if (*b == default_button) box.setDefaultButton(button);
     }
-    layout->addLayout(row);
-    // closing the dialog answers nothing
-    if (d.exec() != QDialog::Accepted) return {};
-    return pressed;
+    // closing the dialog answers nothing: it "presses" a button nobody sees
+    QPushButton* closed = box.addButton(QMessageBox::Cancel);
+    closed->hide();
+    box.setEscapeButton(closed);
+    box.exec();
+    for (const auto& [button, text] : buttons)
+        if (box.clickedButton() == button) return *text;
+    return {};
 }
 
 namespace {

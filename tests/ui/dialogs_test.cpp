@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "runtime/error.hpp"
 #include "tests/ui/ui_fixture.hpp"
@@ -112,18 +113,45 @@ QPushButton* button_named(QWidget* w, const QString& text) {
 
 TEST(QtDialogsTest, QuestionReturnsThePressedButtonOrNothingWhenClosed) {
     QtDialogs d;
-    QString title;
+    QString title, default_text;
     bool modal = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::vector<QString> shown;  // the visible buttons from left to right
+    int text_left = -1, text_top = -1;
     when_modal([&](QWidget* w) {
         title = w->windowTitle();
         modal = w->windowModality() == Qt::ApplicationModal;
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        default_text = box->defaultButton() ? box->defaultButton()->text() : QString();
+        std::vector<QPushButton*> buttons;
+        for (auto* b : w->findChildren<QPushButton*>())
+            if (b->isVisible()) buttons.push_back(b);
+        std::sort(buttons.begin(), buttons.end(),
+                  [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+        for (auto* b : buttons) shown.push_back(b->text());
+        for (auto* l : w->findChildren<QLabel*>())
+            if (l->text().startsWith("Eintrag")) {
+                const QPoint at = l->mapTo(w, QPoint(0, 0));
+                text_left = at.x(), text_top = at.y();
+            }
         QTest::mouseClick(button_named(w, "Nein"), Qt::LeftButton);
     });
     EXPECT_EQ(d.question("Eintrag entfernen?\nSicher?", "Liste", "Ja", "Nein", "Ja"), "Nein");
     EXPECT_EQ(title, "Liste");
     EXPECT_TRUE(modal);
+    // the platform's question look: its icon, and the text clear of the dialog's edges
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_GE(text_left, 32);  // past the icon
+    EXPECT_GE(text_top, 6);
+    EXPECT_EQ(shown, (std::vector<QString>{"Ja", "Nein"}));
+    EXPECT_EQ(default_text, "Ja");
 
+    // closed by its window button or with Escape: no answer
     when_modal([](QWidget* w) { w->close(); });
+    EXPECT_EQ(d.question("q", "t", "Yes", "No", "No"), "");
+    when_modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(d.question("q", "t", "Yes", "No", "No"), "");
 }
 
