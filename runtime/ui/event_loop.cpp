@@ -24,9 +24,13 @@ namespace {
 
 bool g_serving = false;  // run() is serving events: the last figure gone ends it
 
-void wait_for_callback_error() {
+QWidget* open_callback_error() {
     auto* qt = dynamic_cast<QtDialogs*>(&dialogs());
-    QWidget* box = qt ? qt->open_callback_error() : nullptr;
+    return qt ? qt->open_callback_error() : nullptr;
+}
+
+void wait_for_callback_error() {
+    QWidget* box = open_callback_error();
     if (!box) return;
     QEventLoop loop;
     QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -102,8 +106,14 @@ void run_callback_now(const std::string& callback) {
 void last_figure_gone() {
     if (!g_serving) return;
     // Checked again from the queue: an operation may close its last window and open the next.
+    // A callback that closed the last window and then failed: the program ends once the
+    // user has read why.
     QTimer::singleShot(0, qApp, [] {
-        if (g_serving && tree().figures().empty()) QApplication::quit();
+        if (!g_serving || !tree().figures().empty()) return;
+        if (QWidget* box = open_callback_error())
+            QObject::connect(box, &QObject::destroyed, qApp, [] { last_figure_gone(); });
+        else
+            QApplication::quit();
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
 
 #include "runtime/error.hpp"
@@ -76,6 +77,44 @@ TEST_F(CallbackErrors, AFailedStartOperationIsShownToo) {
     const auto errors = scripted.requests(DialogKind::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, "Cannot read the picture \"auslassmassen.bmp\".");
+}
+
+// A callback that closes the program's last window and then fails: the program ends only
+// after the user has closed the error dialog.
+TEST(ProgramEnd, WaitsForTheErrorDialogOfTheLastCallback) {
+    gfx::tree().reset();
+    set_dialogs(nullptr);
+    script::OperationTable table;
+    table.add({"start",
+               [](const script::Args&, int) {
+                   gfx::figure({{"Units", "pixels"}, {"Position", Value{50, 50, 200, 100}}});
+                   post_callback("fail");
+                   return script::Outs{};
+               },
+               0, 0});
+    table.add({"fail",
+               [](const script::Args&, int) -> script::Outs {
+                   gfx::close_all();
+                   throw Error("x1 has to be larger than x2");
+               },
+               0, 0});
+    QString read;
+    QTimer user;  // reads the dialog a while after it came up, then closes it
+    int ticks = 0;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || ++ticks < 5) return;
+        read = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    user.start(10);
+    QTimer::singleShot(5000, qApp, &QApplication::quit);  // a hung test ends all the same
+    ::testing::internal::CaptureStderr();
+    run(table, 0, nullptr);
+    ::testing::internal::GetCapturedStderr();
+    user.stop();
+    script::set_program_table(nullptr);
+    EXPECT_EQ(read, "x1 has to be larger than x2");
 }
 
 std::vector<QMessageBox*> open_boxes() {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -184,7 +183,7 @@ struct Run {
             if (!erased.ok) return false;
             y = two_channels(std::move(erased.y), "The cleaned recording");
             if (erased.f.size() != erased.t.size())
-                throw std::logic_error("era_file_spect: the trace and its times differ in length");
+                throw rt::Fault("era_file_spect: the trace and its times differ in length");
             trace = {std::move(erased.f), std::move(erased.t)};
         }
         return true;
