@@ -77,10 +77,10 @@ struct TextStyle {
     bool bold = false;
     bool italic = false;
     Rgb color{0, 0, 0};
-    double margin = 0;  // device units of space around the letters inside the box
+    double margin = 0;  // device units of space above and below the letters inside the box
 };
-// The box of a text: what its letters take up (the font's line, and any ink beyond it such as
-// a subscript's descender) with the margin around it; unrotated, its corner relative to the
+// The box of a text: across, the letters' advance; up and down, the font's line and any ink
+// beyond it (a subscript's descender) with the margin; unrotated, its corner relative to the
 // anchor.
 struct TextBox {
     double left = 0, top = 0;

@@ -198,18 +198,18 @@ TextBox draw_markup(cairo_t* cr, const std::string& markup, const TextStyle& sty
 
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
-    double left = double(logical.x) / PANGO_SCALE, top = double(logical.y) / PANGO_SCALE;
-    double right = left + double(logical.width) / PANGO_SCALE;
+    // Across, the box is the font's advance, so that a text placed "left" begins at its anchor
+    // (the result windows' right-hand scale joins its dashes to the box that way); up and down
+    // it reaches past any ink and keeps the margin.
+    const double left = double(logical.x) / PANGO_SCALE;
+    const double right = left + double(logical.width) / PANGO_SCALE;
+    double top = double(logical.y) / PANGO_SCALE;
     double bottom = top + double(logical.height) / PANGO_SCALE;
     if (ink.width > 0 && ink.height > 0) {
-        left = std::min(left, double(ink.x) / PANGO_SCALE);
         top = std::min(top, double(ink.y) / PANGO_SCALE);
-        right = std::max(right, double(ink.x + ink.width) / PANGO_SCALE);
         bottom = std::max(bottom, double(ink.y + ink.height) / PANGO_SCALE);
     }
-    left -= style.margin;
     top -= style.margin;
-    right += style.margin;
     bottom += style.margin;
     const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
@@ -292,7 +292,7 @@ void draw_text_object(cairo_t* cr, const AxesFrame& f, const gfx::Object& text, 
         cairo_save(cr);
         cairo_translate(cr, px, py);
         cairo_rotate(cr, -rot * std::numbers::pi / 180.0);
-        cairo_rectangle(cr, b.left, b.top, b.width, b.height);
+        cairo_rectangle(cr, b.left - style.margin, b.top, b.width + 2 * style.margin, b.height);
         if (bg) {
             cairo_set_source_rgb(cr, (*bg)[0], (*bg)[1], (*bg)[2]);
             if (edge)

@@ -181,12 +181,9 @@ class TextDrawing : public ContentDrawing {
 TEST_F(TextDrawing, AlignmentRotationAndSizeMoveTheInk) {
     auto anchor = data_to_pixel(ax, 0.5, 0.5, kW, kH);
     auto left = text_ink({{"String", "Volume = 14 ccm"}});
-    // starts at the anchor, ends at it: the box's edge, a margin of two pixels from the ink
-    EXPECT_GE(left[0], anchor[0]);
-    EXPECT_LE(left[0], anchor[0] + 5);
+    EXPECT_NEAR(left[0], anchor[0], 3);  // starts at the anchor
     auto right = text_ink({{"String", "Volume = 14 ccm"}, {"HorizontalAlignment", "right"}});
-    EXPECT_LE(right[2], anchor[0]);
-    EXPECT_GE(right[2], anchor[0] - 5);
+    EXPECT_NEAR(right[2], anchor[0], 3);  // ends at it
     auto top = text_ink({{"String", "Volume"}, {"VerticalAlignment", "top"}});
     EXPECT_GE(top[1], anchor[1] - 1);
     auto bottom = text_ink({{"String", "Volume"}, {"VerticalAlignment", "bottom"}});
