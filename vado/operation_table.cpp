@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "runtime/error.hpp"
+
 #include "vado/channel_lists.hpp"
 #include "vado/converters.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"
 #include "vado/parameter_files.hpp"
+#include "vado/result_axes.hpp"
+#include "vado/result_window.hpp"
 #include "vado/run_evaluation.hpp"
 #include "vado/run_parameters.hpp"
 #include "vado/text_table.hpp"
@@ -21,6 +25,15 @@ using rt::script::Args;
 using rt::script::OpFn;
 using rt::script::Outs;
 using rt::script::plain;
+
+// An operation on one text, such as a Tag.
+OpFn on_text(void (*op)(const std::string&)) {
+    return [op](const Args& in, int) {
+        if (in.empty()) throw rt::Error("Not enough input arguments.");
+        op(in[0].text());
+        return Outs{};
+    };
+}
 
 // A list window's opener: the row to select, 1 when none is given.
 OpFn list_opener(void (*op)(int)) {
@@ -43,7 +56,7 @@ const rt::script::OperationTable& operation_table() {
         {"get_wav_filename", 0, 0, plain(get_wav_filename)},
         {"calc_diag", 0, 0, plain(calc_diag)},
         {"wav2v", 9, 2, wav2v_operation},
-        {"plot_diag", 8, 0, nullptr},
+        {"plot_diag", 8, 0, plot_diag_operation},
         {"load_par", 1, 0,
          [](const Args& in, int) {
              if (in.empty())
@@ -60,9 +73,9 @@ const rt::script::OperationTable& operation_table() {
         {"cut_file_digi", 6, 2, nullptr},
         {"save_wav_cut", 1, 0, nullptr},
         {"put_wav_filename", 2, 0, nullptr},
-        {"toggle_vis", 1, 0, nullptr},
-        {"ax_lims", 4, 3, nullptr},
-        {"ch_color", 1, 0, nullptr},
+        {"toggle_vis", 1, 0, on_text(toggle_vis)},
+        {"ax_lims", 4, 3, ax_lims_operation},
+        {"ch_color", 1, 0, on_text(ch_color)},
         {"clear_cache", 0, 0, plain(clear_cache)},
         {"wheel", 0, 0, plain(wheel)},
         {"calc_wheel", 0, 0, plain(calc_wheel)},
