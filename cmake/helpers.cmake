@@ -1,6 +1,8 @@
 # add_suite_test(NAME name SOURCES ... LIBS ... [QT])
 # One test program per group; it joins CTest as one test so the summary counts groups.
-# Test programs find their fixtures through TEST_DATA_DIR and run in their own build folder.
+# Test programs find their fixtures through TEST_DATA_DIR; what they leave to be looked at
+# (pictures, print files) goes to TEST_OUTPUT_DIR, their own folder in the build tree, in
+# which CTest also runs them.
 function(add_suite_test)
   cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
@@ -11,10 +13,13 @@ function(add_suite_test)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_output")
+  file(MAKE_DIRECTORY "${output}")
   target_compile_definitions(${T_NAME} PRIVATE
     TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    PROJECT_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    PROJECT_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+    TEST_OUTPUT_DIR="${output}")
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY "${output}")
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 

@@ -101,7 +101,7 @@ TEST_F(FigurePicture, SampleFigureShowsEveryKindOfContent) {
     gfx::set(fig, {{"PaperUnits", "inches"}, {"PaperPosition", {0.25, 0.25, 8, 6}}});
     SurfacePtr print = render_print_image(fig, 150);
     save_png(print.get(), "render_sample_figure_150dpi.png");
-    write_vector(fig, "render_sample_figure.pdf", "pdf");
+    write_vector(fig, test_support::output_path("render_sample_figure.pdf"), "pdf");
     EXPECT_EQ(cairo_image_surface_get_width(print.get()), 1200);
 
     // the thick blue sine passes through its own data points

@@ -61,16 +61,18 @@ TEST_P(PageSizes, PdfAndPostScriptPagesHaveThePaperSize) {
                    {"PaperType", c.paper_type},
                    {"PaperOrientation", c.orientation},
                    {"PaperPosition", {0.25, 0.25, 5, 4}}});
-    write_vector(fig, "page.pdf", "pdf");
-    std::string pdf = read_all("page.pdf");
+    const std::string page = test_support::output_path("page.pdf");
+    write_vector(fig, page, "pdf");
+    std::string pdf = read_all(page);
     ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
     auto media = numbers_after(pdf, R"(/MediaBox\s*\[)", 4);
     ASSERT_EQ(media.size(), 4u);
     EXPECT_NEAR(media[2], c.width_pt, 1);
     EXPECT_NEAR(media[3], c.height_pt, 1);
 
-    write_vector(fig, "page.ps", "ps");
-    std::string ps = read_all("page.ps");
+    const std::string ps_page = test_support::output_path("page.ps");
+    write_vector(fig, ps_page, "ps");
+    std::string ps = read_all(ps_page);
     ASSERT_EQ(ps.rfind("%!PS", 0), 0u);
     auto sheet = numbers_after(ps, "%%DocumentMedia: \\S+", 2);
     ASSERT_EQ(sheet.size(), 2u) << ps.substr(0, 600);
@@ -125,7 +127,7 @@ TEST_F(FileOutput, ControlsArePaintedThroughTheHook) {
         cairo_rectangle(cr, 0, 0, w / 10, h / 10);
         cairo_fill(cr);
     };
-    write_vector(fig, "controls.pdf", "pdf", o);
+    write_vector(fig, test_support::output_path("controls.pdf"), "pdf", o);
     EXPECT_EQ(calls, 1);
 }
 
@@ -138,12 +140,13 @@ TEST_F(FileOutput, UnknownFormatsAndUnwritableFilesFailClearly) {
         EXPECT_NE(std::string(e.what()).find("no/such/folder/x.pdf"), std::string::npos);
     }
     // a write that cannot replace its target leaves the target and no stray file behind
-    std::filesystem::create_directory("occupied.pdf");
-    EXPECT_THROW(write_vector(fig, "occupied.pdf", "pdf"), rt::Error);
-    EXPECT_TRUE(std::filesystem::is_directory("occupied.pdf"));
-    for (const auto& entry : std::filesystem::directory_iterator("."))
+    const std::string occupied = test_support::output_path("occupied.pdf");
+    std::filesystem::create_directory(occupied);
+    EXPECT_THROW(write_vector(fig, occupied, "pdf"), rt::Error);
+    EXPECT_TRUE(std::filesystem::is_directory(occupied));
+    for (const auto& entry : std::filesystem::directory_iterator(TEST_OUTPUT_DIR))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-    std::filesystem::remove("occupied.pdf");
+    std::filesystem::remove(occupied);
 }
 
 }  // namespace

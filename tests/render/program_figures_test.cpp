@@ -77,7 +77,7 @@ TEST_F(ProgramFigures, ChamberSectionWithRadiusMarksAndEqualUnits) {
 
     SurfacePtr s = render_to_image(fig, w, h);
     save_png(s.get(), "render_head_plot.png");
-    write_vector(fig, "render_head_plot.pdf", "pdf");
+    write_vector(fig, test_support::output_path("render_head_plot.pdf"), "pdf");
 
     // equal units: a millimetre is as long across as up
     auto o = data_to_pixel(ax, 0, 0, w, h), p = data_to_pixel(ax, 10, 10, w, h);

@@ -9,6 +9,7 @@
 
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/render/render.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace rt::render::testing {
 
@@ -46,9 +47,9 @@ int count_pixels(cairo_surface_t* s, int x0, int y0, int x1, int y1, Pred pred) 
     return n;
 }
 
-// Pictures go to the test's working folder, to be looked at after a run.
+// Pictures go to the test program's output folder, to be looked at after a run.
 inline void save_png(cairo_surface_t* s, const std::string& name) {
-    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_write_to_png(s, test_support::output_path(name).c_str());
 }
 
 }  // namespace rt::render::testing

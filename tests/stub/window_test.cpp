@@ -15,6 +15,7 @@
 #include "stub/extract_window.hpp"
 #include "stub/package_writer.hpp"
 #include "stub_test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_F(ExtractWindowTest, PictureShowsTheFileNameAndItsProgress) {
     EXPECT_EQ(w->ProgressBar()->value(), 400);
 
     const QImage picture = w->grab().toImage();
-    picture.save(QString(TEST_OUTPUT_DIR) + "/extract_window.png");
+    picture.save(QString::fromStdString(test_support::output_path("extract_window.png")));
     ASSERT_EQ(picture.size(), QSize(217, 57));
     // The bar is filled in the highlight colour for about 40 % of its width.
     const QColor fill = w->palette().color(QPalette::Highlight);

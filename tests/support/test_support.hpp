@@ -1,6 +1,7 @@
 #pragma once
-// Helpers that tests in many folders need alike: the message of the error a call throws, and a
-// fixture that gives every test an empty folder of its own.
+// Helpers that tests in many folders need alike: the message of the error a call throws, the
+// output folder of the test program, and a fixture that gives every test an empty folder of
+// its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,6 +21,13 @@ inline std::string message_of(const std::function<void()>& f) {
         return e.what();
     }
     return "(no error)";
+}
+
+// The full name of `name` in the test program's output folder in the build tree
+// (TEST_OUTPUT_DIR, set by the CMake test helper): where a test leaves what a developer looks
+// at afterwards, such as pictures and print files.
+inline std::string output_path(const std::string& name) {
+    return (std::filesystem::path(TEST_OUTPUT_DIR) / name).string();
 }
 
 // An empty folder under the system's temporary folder for each test, named after the test and

@@ -9,6 +9,7 @@
 #include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/output.hpp"
+#include "tests/support/test_support.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace rt::ui::testing {
@@ -219,12 +220,13 @@ TEST_F(Output, PictureOfAWindowWithEveryControlStyle) {
     serve();
     gfx::Picture frame = getframe(w);
     EXPECT_EQ(frame.width, 360);
-    imwrite(frame, "ui_window.png", "png");
+    imwrite(frame, test_support::output_path("ui_window.png"), "png");
     tree().set(w, {{"PaperType", "A5"},
                    {"PaperOrientation", "landscape"},
                    {"PaperPosition", Value{0.5, 0.5, 7.27, 4.83}}});
-    print(w, "ui_window_print.png", "-dpng", {"-r60"});
-    EXPECT_EQ(imread("ui_window_print.png").width, int(std::lround(7.27 * 60)));
+    print(w, test_support::output_path("ui_window_print.png"), "-dpng", {"-r60"});
+    EXPECT_EQ(imread(test_support::output_path("ui_window_print.png")).width,
+              int(std::lround(7.27 * 60)));
 }
 
 // A plot window as the programs build them, for a developer to look at: ui_plot.png.
@@ -247,7 +249,7 @@ TEST_F(Output, PictureOfAPlotWindowShowsTheAxesBehindTheControls) {
     serve();
     drawnow();
     gfx::Picture frame = getframe(w);
-    imwrite(frame, "ui_plot.png", "png");
+    imwrite(frame, test_support::output_path("ui_plot.png"), "png");
     // the curve is there: pure blue pixels inside the axes
     int blue = 0;
     for (std::size_t i = 0; i + 2 < frame.rgb.size(); i += 3)
@@ -255,7 +257,7 @@ TEST_F(Output, PictureOfAPlotWindowShowsTheAxesBehindTheControls) {
     EXPECT_GT(blue, 100);
     EXPECT_EQ(tree().get(ax, "XTick").numbers(),
               (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 80}));
-    print(w, "ui_plot.pdf", "-dpdf");
+    print(w, test_support::output_path("ui_plot.pdf"), "-dpdf");
 }
 
 // The eraser's trace: a marker line kept with EraseMode "none" grows one point at a time and

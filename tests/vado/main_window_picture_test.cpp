@@ -8,6 +8,7 @@
 
 #include "runtime/ui/output.hpp"
 #include "runtime/ui/realizer.hpp"
+#include "tests/support/test_support.hpp"
 #include "vado/tire_calculator.hpp"
 #include "vado/tire_lists.hpp"
 #include "vado_fixture.hpp"
@@ -24,12 +25,11 @@ TEST_F(MainWindowPicture, ShowsEveryLabelUnclippedAtTheDefaultSize) {
     // 24 x 16 cm at 96 pixels per inch.
     EXPECT_NEAR(picture.width, 24 / 2.54 * 96, 2);
     EXPECT_NEAR(picture.height, 16 / 2.54 * 96, 2);
-    // Kept beside the test program for a look by eye.
-    rt::ui::imwrite(picture,
-                    (std::filesystem::path(BUILD_DIR) /
-                     ("main_window_" + std::string(vado_test::kEdition) + ".png"))
-                        .string(),
-                    "png");
+    // Kept in the test program's output folder for a look by eye.
+    rt::ui::imwrite(
+        picture,
+        test_support::output_path("main_window_" + std::string(vado_test::kEdition) + ".png"),
+        "png");
 
     for (gfx::Handle h : gfx::findobj(fig, {{"Type", "uicontrol"}})) {
         const std::string style = gfx::get(h, "Style").text();
@@ -65,9 +65,8 @@ TEST_F(MainWindowPicture, TheCalculatorAndTheListsHaveTheirPlaceFromTheMainWindo
         EXPECT_GE(p[0], 1) << tag;
         EXPECT_GE(p[1], 1) << tag;
         rt::ui::imwrite(picture,
-                        (std::filesystem::path(BUILD_DIR) /
-                         (std::string(tag) + "_" + std::string(vado_test::kEdition) + ".png"))
-                            .string(),
+                        test_support::output_path(std::string(tag) + "_" +
+                                                  std::string(vado_test::kEdition) + ".png"),
                         "png");
     }
 }

@@ -479,7 +479,7 @@ double dark_share(const rt::gfx::Picture& p, double x0, double y0, double x1, do
 }
 
 // Pictures of both windows: the sketch beside the fields, the drawn section in the plot.
-// With HEAD_PICTURES set to a folder, they are also written there as PNG files for a look.
+// Both are also written to the test program's output folder as PNG files for a look.
 TEST_F(HeadWindow, PicturesOfBothWindows) {
     // The start pair, then spherical / spherical, then conical / conical.
     for (const char* pair : {"dk", "kk", "dd"}) {
@@ -502,10 +502,10 @@ TEST_F(HeadWindow, PicturesOfBothWindows) {
         EXPECT_LT(sketch, 0.3);
         // The plot's middle holds the outline.
         EXPECT_GT(dark_share(plot, 0.15, 0.15, 0.85, 0.85), 0.001);
-        if (const char* out = std::getenv("HEAD_PICTURES")) {
-            rt::ui::imwrite(in, std::string(out) + "/head_input_" + pair + ".png", "png");
-            rt::ui::imwrite(plot, std::string(out) + "/head_plot_" + pair + ".png", "png");
-        }
+        rt::ui::imwrite(in, test_support::output_path(std::string("head_input_") + pair + ".png"),
+                        "png");
+        rt::ui::imwrite(plot, test_support::output_path(std::string("head_plot_") + pair + ".png"),
+                        "png");
     }
 }
 

@@ -142,7 +142,7 @@ TEST_F(PortimeWindow, StartsWithTheDefaultsAndThePicture) {
     EXPECT_NEAR(box[3], sketch.height, 1);
     // The picture fills the right of the window (kept beside the test program for a look).
     const gfx::Picture shot = rt::ui::getframe(figs[0]);
-    rt::ui::imwrite(shot, (old_ / "input_window.png").string(), "png");
+    rt::ui::imwrite(shot, test_support::output_path("input_window.png"), "png");
     const auto* px =
         &shot.rgb[std::size_t(((shot.height / 2) * shot.width + shot.width * 3 / 4) * 3)];
     EXPECT_FALSE(px[0] == px[1] && px[1] == px[2] && px[0] > 190 &&
@@ -244,7 +244,7 @@ TEST_F(PortimeWindow, PlotWindowShowsThePortMap) {
     const Handle fig = find("PlotFig");
     ASSERT_NE(fig, 0);
     const gfx::Picture pic = rt::ui::getframe(fig);
-    rt::ui::imwrite(pic, (old_ / "exhaust_plot.png").string(), "png");
+    rt::ui::imwrite(pic, test_support::output_path("exhaust_plot.png"), "png");
     ASSERT_GT(pic.width, 500);
     auto dark = [&](int x0, int y0, int x1, int y1) {
         int n = 0, all = 0;
