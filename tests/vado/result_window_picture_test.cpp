@@ -10,6 +10,7 @@
 #include "runtime/render/render.hpp"
 #include "runtime/ui/output.hpp"
 #include "runtime/ui/realizer.hpp"
+#include "tests/support/test_support.hpp"
 #include "vado/result_window.hpp"
 
 namespace {
@@ -46,9 +47,8 @@ TEST_F(ResultWindowPicture, ThreeRunsShowReadableLegendsAndTheRightHandScale) {
         vado_test::serve_events();
         const auto picture = rt::ui::getframe(fig);
         rt::ui::imwrite(picture,
-                        (std::filesystem::path(BUILD_DIR) /
-                         (std::string(c.file) + "_" + std::string(vado_test::kEdition) + ".png"))
-                            .string(),
+                        test_support::output_path(std::string(c.file) + "_" +
+                                                  std::string(vado_test::kEdition) + ".png"),
                         "png");
 
         for (gfx::Handle h : gfx::findobj(fig, {{"Style", "text"}})) {
