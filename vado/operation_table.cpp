@@ -10,7 +10,9 @@
 #include "vado/main_window.hpp"
 #include "vado/parameter_files.hpp"
 #include "vado/result_axes.hpp"
+#include "vado/result_files.hpp"
 #include "vado/result_window.hpp"
+#include "vado/run_averaging.hpp"
 #include "vado/run_evaluation.hpp"
 #include "vado/run_parameters.hpp"
 #include "vado/text_table.hpp"
@@ -29,10 +31,24 @@ using rt::script::plain;
 // An operation on one text, such as a Tag.
 OpFn on_text(void (*op)(const std::string&)) {
     return [op](const Args& in, int) {
-        if (in.empty()) throw rt::Error("Not enough input arguments.");
+        if (in.empty()) throw rt::Fault("Not enough input arguments.");
         op(in[0].text());
         return Outs{};
     };
+}
+
+// An operation on one window, given by its number.
+OpFn on_window(void (*op)(rt::gfx::Handle)) {
+    return [op](const Args& in, int) {
+        if (in.empty()) throw rt::Fault("Not enough input arguments.");
+        op(in[0].number());
+        return Outs{};
+    };
+}
+
+// The screenshot button: the window is written after a second on top of the others.
+void print_fig_now(rt::gfx::Handle fig) {
+    print_fig(fig);
 }
 
 // A list window's opener: the row to select, 1 when none is given.
@@ -83,16 +99,16 @@ const rt::script::OperationTable& operation_table() {
         {"wheel_tab_bdf", 0, 0, plain(wheel_tab_bdf)},
         {"wheel_tab_rm", 0, 0, plain(wheel_tab_rm)},
         {"wheel_tab_add", 0, 0, plain(wheel_tab_add)},
-        {"print_fig", 1, 0, nullptr},
+        {"print_fig", 1, 0, on_window(print_fig_now)},
         {"gearing_tab", 1, 0, list_opener(gearing_tab)},
         {"gearing_tab_bdf", 0, 0, plain(gearing_tab_bdf)},
         {"gearing_tab_rm", 0, 0, plain(gearing_tab_rm)},
         {"gearing_tab_add", 0, 0, plain(gearing_tab_add)},
-        {"export_ascii", 1, 0, nullptr},
+        {"export_ascii", 1, 0, on_window(export_ascii)},
         {"togeraser", 0, 0, nullptr},
         {"erase", 0, 0, nullptr},
         {"erase_stop", 0, 0, nullptr},
-        {"meanvis", 1, 0, nullptr},
+        {"meanvis", 1, 0, meanvis_operation},
         {"era_file_spect", 7, 4, nullptr},
         {"save_wav_era", 3, 0, nullptr},
         {"uicontrols_main", 1, 0,

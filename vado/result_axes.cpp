@@ -138,10 +138,10 @@ VisibleCurves ax_lims(gfx::Handle ad, int ly, const std::string& figname,
 }
 
 rt::script::Outs ax_lims_operation(const rt::script::Args& in, int) {
-    if (in.size() < 4) throw rt::Error("ax_lims needs 4 inputs.");
+    if (in.size() < 4) throw rt::Fault("ax_lims needs 4 inputs.");
     const gfx::Handle ad = in[0].number();
     if (!gfx::tree().exists(ad) || gfx::tree().type_of(ad) != gfx::Type::Axes)
-        throw rt::Error("ax_lims: the first input must be axes.");
+        throw rt::Fault("ax_lims: the first input must be axes.");
     const VisibleCurves c = ax_lims(ad, int(in[1].number()), in[2].text(), in[3].text());
     std::size_t longest = 0;
     for (const auto& v : c.x) longest = std::max(longest, v.size());

@@ -242,11 +242,11 @@ void plot_diag(const std::vector<double>& x, const std::vector<std::vector<doubl
                const Rgb& colour, const std::string& comment_in, int x_choice, int y_choice,
                double k, const std::optional<std::string>& data_tag_in) {
     if (y.empty() || y.size() > 2)
-        throw rt::Error("plot_diag: a run has one or two curves, not " + num2str(double(y.size())) +
+        throw rt::Fault("plot_diag: a run has one or two curves, not " + num2str(double(y.size())) +
                         ".");
     for (const auto& curve : y)
         if (curve.size() != x.size())
-            throw rt::Error("plot_diag: every curve needs as many values as the abscissa.");
+            throw rt::Fault("plot_diag: every curve needs as many values as the abscissa.");
     if (!main_window_for_results()) return;
     const TextTable st = strings();
     const ScreenLayout screen = screen_layout();
@@ -254,7 +254,7 @@ void plot_diag(const std::vector<double>& x, const std::vector<std::vector<doubl
     auto row = [](std::string_view tag, int choice) {
         const auto rows = gfx::get(main_control(tag), "String").rows();
         if (choice < 1 || std::size_t(choice) > rows.size())
-            throw rt::Error("plot_diag: there is no axis choice " + num2str(double(choice)) + ".");
+            throw rt::Fault("plot_diag: there is no axis choice " + num2str(double(choice)) + ".");
         return rows[std::size_t(choice - 1)];
     };
     const std::string x_name = row("popup_xaxis", x_choice);
@@ -348,7 +348,7 @@ void plot_diag(const std::vector<double>& x, const std::vector<std::vector<doubl
 }
 
 rt::script::Outs plot_diag_operation(const rt::script::Args& in, int) {
-    if (in.size() < 7) throw rt::Error("plot_diag needs at least 7 inputs.");
+    if (in.size() < 7) throw rt::Fault("plot_diag needs at least 7 inputs.");
     const std::vector<double>& x = in[0].numbers();
     const gfx::Matrix& m = in[1].matrix();
     std::vector<std::vector<double>> y;
@@ -363,10 +363,10 @@ rt::script::Outs plot_diag_operation(const rt::script::Args& in, int) {
             for (std::size_t c = 0; c < m.cols; ++c) y.back()[c] = m(r, c);
         }
     } else {
-        throw rt::Error("plot_diag: y must have as many rows as x has values.");
+        throw rt::Fault("plot_diag: y must have as many rows as x has values.");
     }
     const auto& c = in[2].numbers();
-    if (c.size() != 3) throw rt::Error("plot_diag: the colour must be an RGB row.");
+    if (c.size() != 3) throw rt::Fault("plot_diag: the colour must be an RGB row.");
     std::optional<std::string> tag;
     if (in.size() > 7) tag = in[7].text();
     plot_diag(x, y, {c[0], c[1], c[2]}, in[3].text(), int(in[4].number()), int(in[5].number()),

@@ -34,13 +34,15 @@ struct Device {
     const char* format;  // Qt's image format for raster devices
 };
 
+// Device names in any letter case: "-dPNG" prints a PNG picture.
 Device device_of(const std::string& device) {
-    if (device == "-djpeg") return {Device::Raster, "JPEG"};
-    if (device == "-dpng") return {Device::Raster, "PNG"};
-    if (device == "-dbmp") return {Device::Raster, "BMP"};
-    if (device == "-dtiff") return {Device::Raster, "TIFF"};
-    if (device == "-dpdf") return {Device::Pdf, nullptr};
-    if (device == "-dpsc") return {Device::Ps, nullptr};
+    const std::string d = rt::to_lower(device);
+    if (d == "-djpeg") return {Device::Raster, "JPEG"};
+    if (d == "-dpng") return {Device::Raster, "PNG"};
+    if (d == "-dbmp") return {Device::Raster, "BMP"};
+    if (d == "-dtiff") return {Device::Raster, "TIFF"};
+    if (d == "-dpdf") return {Device::Pdf, nullptr};
+    if (d == "-dpsc") return {Device::Ps, nullptr};
     throw Error("Unknown print device '" + device + "'.");
 }
 

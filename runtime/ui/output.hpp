@@ -9,7 +9,7 @@ namespace rt::ui {
 
 // Writes a figure to `file` (the name exactly as given) with a print device: "-djpeg",
 // "-dpng", "-dbmp", "-dtiff" (pictures), "-dpdf", "-dpsc" (axes as vectors, controls as
-// pictures). The page follows PaperType, PaperOrientation and PaperPosition. Options:
+// pictures), in any letter case. The page follows PaperType, PaperOrientation and PaperPosition. Options:
 // "-r<dpi>" (pictures; 150 when not given) and "-opengl" (accepted, changes nothing).
 // Throws rt::Error for an unknown device or option and when the file cannot be written.
 void print(gfx::Handle fig, const std::string& file, const std::string& device,
