@@ -6,6 +6,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
+#include "runtime/numeric/stats.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/interaction.hpp"
@@ -46,20 +47,12 @@ double round2(double v) {
     return std::round(100 * v) / 100;
 }
 
-// The largest value of y (NaN skipped) and the x at its first occurrence.
+// The largest value of y (NaN skipped) and the x at its first occurrence; NaN for no values.
 std::array<double, 2> peak(const std::vector<double>& x, const std::vector<double>& y) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::array<double, 2> best{nan, nan};
-    for (std::size_t i = 0; i < y.size() && i < x.size(); ++i)
-        if (!std::isnan(y[i]) && (std::isnan(best[0]) || y[i] > best[0])) best = {y[i], x[i]};
-    return best;
-}
-
-double largest(const std::vector<double>& v) {
-    double m = std::numeric_limits<double>::quiet_NaN();
-    for (double a : v)
-        if (!std::isnan(a) && (std::isnan(m) || a > m)) m = a;
-    return m;
+    if (y.empty()) return {nan, nan};
+    const auto m = rt::numeric::max_with_index(y);
+    return {m.value, std::isnan(m.value) || m.index >= x.size() ? nan : x[m.index]};
 }
 
 std::string peak_text(const std::vector<double>& x, const std::vector<double>& y,
@@ -167,7 +160,7 @@ void add_legend_block(gfx::Handle fig, const LegendBlock& blk) {
               peak_text(*blk.x, (*blk.y)[1], blk.y_unit2, blk.x_unit));
     label(pos(0.19, 0.03, 0.118, 0.02), "k: " + num2str(blk.k));
     label(pos(0.19, 0.005, 0.118, 0.02),
-          "Max: " + num2str(round2(largest(*blk.x))) + " " + blk.x_unit);
+          "Max: " + num2str(round2(peak(*blk.x, *blk.x)[0])) + " " + blk.x_unit);
 
     const double c = double(n + 1);
     if (c <= 9) return;

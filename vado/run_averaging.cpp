@@ -6,6 +6,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/numeric/ranges.hpp"
+#include "runtime/numeric/stats.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/signal/interp.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -48,13 +49,6 @@ std::vector<double> common_abscissa(const std::vector<LineData>& lines) {
     }
     if (!(x1 <= x2) || !(step > 0) || !std::isfinite(step)) return {};
     return rt::numeric::range(x1, step, x2);
-}
-
-double largest(const std::vector<double>& v) {
-    double m = std::numeric_limits<double>::quiet_NaN();
-    for (double a : v)
-        if (!std::isnan(a) && (std::isnan(m) || a > m)) m = a;
-    return m;
 }
 
 }  // namespace
@@ -111,7 +105,7 @@ void meanvis(const std::array<double, 4>& in) {
     std::vector<double> peaks;
     for (auto& curve : sums) {
         for (double& v : curve) v /= n;
-        peaks.push_back(largest(curve));
+        peaks.push_back(rt::numeric::max_with_index(curve).value);
     }
     std::u32string codes;
     for (double s : code_sums) codes.push_back(char32_t(std::lround(s / n)));
