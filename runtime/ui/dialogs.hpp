@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,7 +186,9 @@ class QtDialogs : public Dialogs {
 
   private:
     double next_progress_ = 1;
-    std::map<double, QWidget*> progress_;  // open progress windows
+    // Open progress windows, shared with their windows' deletion handlers.
+    std::shared_ptr<std::map<double, QWidget*>> progress_ =
+        std::make_shared<std::map<double, QWidget*>>();
 };
 
 // The programs' progress window (waitbar).

@@ -189,14 +189,18 @@ double QtDialogs::progress_open(double fraction, const std::string& message,
                                 const std::string& name) {
     double h = next_progress_++;
     auto* w = new ProgressWindow(fraction, message, name);
-    progress_[h] = w;
-    QObject::connect(w, &QObject::destroyed, [this, h] { progress_.erase(h); });
+    progress_->emplace(h, w);
+    // The window may be deleted after this object is gone (closed by the user, or the deferred
+    // delete of progress_close), so the handler holds the table weakly, never this object.
+    QObject::connect(w, &QObject::destroyed, [open = std::weak_ptr(progress_), h] {
+        if (auto table = open.lock()) table->erase(h);
+    });
     return h;
 }
 
 void QtDialogs::progress_update(double handle, double fraction, const std::string& message) {
-    auto it = progress_.find(handle);
-    if (it == progress_.end()) return;  // closed by the user: the work goes on without it
+    auto it = progress_->find(handle);
+    if (it == progress_->end()) return;  // closed by the user: the work goes on without it
     auto* w = static_cast<ProgressWindow*>(it->second);
     w->set(fraction, message);
     // painted now, without serving events: no other callback may run in between
@@ -204,10 +208,10 @@ void QtDialogs::progress_update(double handle, double fraction, const std::strin
 }
 
 void QtDialogs::progress_close(double handle) {
-    auto it = progress_.find(handle);
-    if (it == progress_.end()) return;
+    auto it = progress_->find(handle);
+    if (it == progress_->end()) return;
     QWidget* w = it->second;
-    progress_.erase(it);
+    progress_->erase(it);
     w->hide();
     w->deleteLater();
 }

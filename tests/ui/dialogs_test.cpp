@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "runtime/error.hpp"
 #include "tests/ui/ui_fixture.hpp"
@@ -266,6 +268,52 @@ TEST(QtDialogsTest, ErrorDialogsOpenWithoutWaitingAndProgressWindowsUpdate) {
     d.progress_close(h);
     EXPECT_FALSE(bar_window->isVisible());
     d.progress_update(h, 0.5, "");  // closed: nothing to update, no failure
+}
+
+// Every way a progress window can end: closed by the program, closed by the user, and still
+// open when the dialogs object that opened it is gone. The window's deletion runs later from
+// the event queue, so nothing of the dialogs object may be touched then; its memory is
+// scribbled over to make any such touch fail at once.
+TEST(QtDialogsTest, ProgressWindowsEndSafelyWhicheverGoesFirst) {
+    auto windows_named = [](const QString& name) {
+        QList<QWidget*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == name) out << w;
+        return out;
+    };
+    auto run_deferred_deletes = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    {
+        // The user closes a window; the dialogs object stays and ignores its handle afterwards.
+        QtDialogs d;
+        double h = d.progress_open(0, "working", "Closed by the user");
+        ASSERT_EQ(windows_named("Closed by the user").size(), 1);
+        windows_named("Closed by the user").front()->close();
+        run_deferred_deletes();
+        EXPECT_TRUE(windows_named("Closed by the user").isEmpty());
+        d.progress_update(h, 0.5, "still working");
+        d.progress_close(h);
+    }
+
+    alignas(QtDialogs) unsigned char storage[sizeof(QtDialogs)];
+    auto* d = new (storage) QtDialogs;
+    double by_program = d->progress_open(0, "working", "Closed by the program");
+    d->progress_open(0, "working", "Closed by the user later");
+    double left_open = d->progress_open(0, "working", "Left open");
+    d->progress_close(by_program);
+    windows_named("Closed by the user later").front()->close();
+    d->progress_update(left_open, 0.3, "");
+    d->~QtDialogs();
+    std::memset(storage, 0xA5, sizeof storage);
+
+    run_deferred_deletes();
+    EXPECT_TRUE(windows_named("Closed by the program").isEmpty());
+    EXPECT_TRUE(windows_named("Closed by the user later").isEmpty());
+    ASSERT_EQ(windows_named("Left open").size(), 1);
+    windows_named("Left open").front()->close();
+    run_deferred_deletes();
+    EXPECT_TRUE(windows_named("Left open").isEmpty());
 }
 
 }  // namespace
