@@ -2,9 +2,16 @@
 
 #include <matio.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
@@ -113,69 +120,364 @@ VarPtr make_variable(const MatVariable& v) {
     return nullptr;
 }
 
-std::size_t element_count(const matvar_t* var) {
-    std::size_t n = 1;
-    for (int k = 0; k < var->rank; ++k) n *= var->dims[k];
-    return n;
+// The reader walks the file itself instead of trusting matio: a parameter file may be cut off
+// or written by anything, so every size is checked against the bytes that are really there
+// before a value is formed, and only what a parameter file holds (real dense doubles, rows of
+// characters) is accepted.
+
+// Data element types and array classes of the format.
+enum : std::uint32_t {
+    kInt8 = 1,
+    kUint8 = 2,
+    kInt16 = 3,
+    kUint16 = 4,
+    kInt32 = 5,
+    kUint32 = 6,
+    kSingle = 7,
+    kDouble = 9,
+    kInt64 = 12,
+    kUint64 = 13,
+    kMatrix = 14,
+    kCompressed = 15,
+    kUtf8 = 16,
+    kUtf16 = 17,
+};
+constexpr std::uint32_t kCharClass = 4;
+constexpr std::uint32_t kDoubleClass = 6;
+constexpr std::uint32_t kComplexFlag = 0x800;
+constexpr std::uint32_t kLogicalFlag = 0x200;
+constexpr std::size_t kHeaderSize = 128;
+// zlib never expands data by more than this factor.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
+// Why a variable cannot be read; the loader adds the file and the variable's name.
+struct Damaged {
+    std::string reason;
+};
+
+std::size_t padded8(std::size_t n) {
+    return (n + 7) / 8 * 8;
+}
+
+// Bytes of the file in its own byte order.
+class Bytes {
+  public:
+    Bytes(const unsigned char* data, std::size_t size, bool swap)
+        : data_(data), size_(size), swap_(swap) {}
+    std::size_t size() const { return size_; }
+    const unsigned char* data() const { return data_; }
+    Bytes sub(std::size_t offset, std::size_t n) const { return {data_ + offset, n, swap_}; }
+    bool swapped() const { return swap_; }
+
+    // The value of type T at offset (which the caller has checked).
+    template <class T>
+    T at(std::size_t offset) const {
+        unsigned char raw[sizeof(T)];
+        std::memcpy(raw, data_ + offset, sizeof(T));
+        if (swap_) std::reverse(raw, raw + sizeof(T));
+        T v;
+        std::memcpy(&v, raw, sizeof(T));
+        return v;
+    }
+
+  private:
+    const unsigned char* data_;
+    std::size_t size_;
+    bool swap_;
+};
+
+// One data element inside a variable: its type and its data.
+struct Element {
+    std::uint32_t type;
+    Bytes data;
+};
+
+// The element at `offset` of `in`, moving offset past it (and its padding).
+Element next_element(const Bytes& in, std::size_t& offset, const char* what) {
+    if (in.size() - offset < 8) throw Damaged{"is cut off before its " + std::string(what)};
+    const std::uint32_t first = in.at<std::uint32_t>(offset);
+    if (first >> 16 != 0) {
+        // the short form: type and size in one word, up to four bytes of data in the next
+        const std::uint32_t n = first >> 16;
+        if (n > 4) throw Damaged{"is damaged (its " + std::string(what) + " is malformed)"};
+        Element e{first & 0xFFFF, in.sub(offset + 4, n)};
+        offset += 8;
+        return e;
+    }
+    const std::uint32_t n = in.at<std::uint32_t>(offset + 4);
+    if (n > in.size() - offset - 8)
+        throw Damaged{"is damaged (its " + std::string(what) + " reaches past its end)"};
+    Element e{first, in.sub(offset + 8, n)};
+    offset = std::min(in.size(), offset + 8 + padded8(n));
+    return e;
+}
+
+std::size_t storage_size(std::uint32_t type) {
+    switch (type) {
+        case kInt8:
+        case kUint8:
+        case kUtf8:
+            return 1;
+        case kInt16:
+        case kUint16:
+        case kUtf16:
+            return 2;
+        case kInt32:
+        case kUint32:
+        case kSingle:
+            return 4;
+        case kDouble:
+        case kInt64:
+        case kUint64:
+            return 8;
+        default:
+            return 0;
+    }
 }
 
 template <class T>
-std::vector<double> convert(const void* data, std::size_t n) {
+std::vector<double> numbers_from(const Bytes& b, std::size_t n) {
     std::vector<double> out(n);
-    const T* p = static_cast<const T*>(data);
-    for (std::size_t k = 0; k < n; ++k) out[k] = static_cast<double>(p[k]);
+    for (std::size_t k = 0; k < n; ++k) out[k] = static_cast<double>(b.at<T>(k * sizeof(T)));
     return out;
 }
 
-MatValue to_value(const matvar_t* var, const std::string& path, const std::string& name) {
-    const std::size_t n = element_count(var);
-    if (var->isComplex || (n > 0 && var->data == nullptr))
-        throw rt::Error(variable_error_text(path, name, "has an unsupported type"));
-    if (var->class_type == MAT_C_CHAR) {
-        switch (var->data_type) {
-            case MAT_T_UINT16:
-            case MAT_T_UTF16:
-            case MAT_T_INT16:
-                return utf16_to_utf8(static_cast<const char16_t*>(var->data), n);
-            case MAT_T_UTF8:
-                return std::string(static_cast<const char*>(var->data), n);
-            case MAT_T_UINT8:
-            case MAT_T_INT8: {
-                // Single bytes are Latin-1 characters.
-                std::string out;
-                const auto* p = static_cast<const unsigned char*>(var->data);
-                for (std::size_t k = 0; k < n; ++k) append_utf8(out, p[k]);
-                return out;
+std::vector<double> numbers_of(const Element& e, std::size_t n) {
+    switch (e.type) {
+        case kDouble:
+            return numbers_from<double>(e.data, n);
+        case kSingle:
+            return numbers_from<float>(e.data, n);
+        case kInt8:
+            return numbers_from<std::int8_t>(e.data, n);
+        case kUint8:
+            return numbers_from<std::uint8_t>(e.data, n);
+        case kInt16:
+            return numbers_from<std::int16_t>(e.data, n);
+        case kUint16:
+            return numbers_from<std::uint16_t>(e.data, n);
+        case kInt32:
+            return numbers_from<std::int32_t>(e.data, n);
+        case kUint32:
+            return numbers_from<std::uint32_t>(e.data, n);
+        case kInt64:
+            return numbers_from<std::int64_t>(e.data, n);
+        case kUint64:
+            return numbers_from<std::uint64_t>(e.data, n);
+        default:
+            throw Damaged{"has an unsupported type"};
+    }
+}
+
+std::string text_of(const Element& e, std::size_t n) {
+    switch (e.type) {
+        case kUint16:
+        case kUtf16:
+        case kInt16: {
+            std::u16string units(n, u'\0');
+            for (std::size_t k = 0; k < n; ++k) units[k] = e.data.at<char16_t>(2 * k);
+            return utf16_to_utf8(units.data(), n);
+        }
+        case kUtf8:
+            return std::string(reinterpret_cast<const char*>(e.data.data()), e.data.size());
+        case kUint8:
+        case kInt8: {
+            // Single bytes are Latin-1 characters.
+            std::string out;
+            for (std::size_t k = 0; k < n; ++k) append_utf8(out, e.data.data()[k]);
+            return out;
+        }
+        default:
+            throw Damaged{"has an unsupported type"};
+    }
+}
+
+// The name of a variable whose header is complete; empty when it is not.
+std::string name_in(const Bytes& matrix) {
+    try {
+        std::size_t offset = 0;
+        next_element(matrix, offset, "flags");
+        next_element(matrix, offset, "size");
+        const Element name = next_element(matrix, offset, "name");
+        return std::string(reinterpret_cast<const char*>(name.data.data()), name.data.size());
+    } catch (const Damaged&) {
+        return {};
+    }
+}
+
+// A variable's value from the contents of its matrix element. `name` is set as soon as it is
+// read, so that an error can name the variable.
+MatValue matrix_value(const Bytes& matrix, std::string& name) {
+    std::size_t offset = 0;
+    const Element flags = next_element(matrix, offset, "flags");
+    const Element dims = next_element(matrix, offset, "size");
+    const Element name_element = next_element(matrix, offset, "name");
+    if (name_element.type != kInt8 && name_element.type != kUtf8)
+        throw Damaged{"is damaged (its name is malformed)"};
+    name.assign(reinterpret_cast<const char*>(name_element.data.data()), name_element.data.size());
+    if (flags.type != kUint32 || flags.data.size() != 8 || dims.type != kInt32 ||
+        dims.data.size() % 4 != 0)
+        throw Damaged{"is damaged (its header is malformed)"};
+    const std::uint32_t word = flags.data.at<std::uint32_t>(0);
+    const std::uint32_t array_class = word & 0xFF;
+    // a parameter file holds real, dense, two-dimensional doubles and rows of characters
+    if ((array_class != kDoubleClass && array_class != kCharClass) ||
+        (word & (kComplexFlag | kLogicalFlag)) != 0 || dims.data.size() != 8)
+        throw Damaged{"has an unsupported type"};
+    const std::int32_t rows = dims.data.at<std::int32_t>(0);
+    const std::int32_t columns = dims.data.at<std::int32_t>(4);
+    if (rows < 0 || columns < 0) throw Damaged{"is damaged (its size is negative)"};
+    const std::uint64_t count = std::uint64_t(rows) * std::uint64_t(columns);
+    if (array_class == kCharClass && rows > 1) throw Damaged{"has an unsupported type"};
+
+    const Element real = next_element(matrix, offset, "values");
+    const std::size_t each = storage_size(real.type);
+    if (each == 0 || (real.type == kUtf8 && array_class != kCharClass))
+        throw Damaged{"has an unsupported type"};
+    if (array_class == kCharClass && real.type == kUtf8) {
+        // UTF-8 takes one to four bytes a character
+        if (real.data.size() < count || real.data.size() / 4 > count)
+            throw Damaged{"is damaged (its size does not match its data)"};
+    } else if (count > real.data.size() / each || count * each != real.data.size()) {
+        throw Damaged{"is damaged (its size does not match its data)"};
+    }
+    if (array_class == kCharClass) return text_of(real, count);
+    return numbers_of(real, count);
+}
+
+// The inflated contents of a compressed element: one matrix element, whose declared size must
+// fit what the compressed bytes can hold.
+std::vector<unsigned char> inflate_element(const Bytes& compressed, bool swap) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) throw std::bad_alloc();
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); }
+    } end{z};
+    z.next_in = const_cast<unsigned char*>(compressed.data());
+    z.avail_in = static_cast<uInt>(compressed.size());
+    // Inflates into [out, out + n); true when the stream ended there.
+    auto inflate_into = [&z](unsigned char* out, std::size_t n, int flush) {
+        z.next_out = out;
+        z.avail_out = static_cast<uInt>(n);
+        const int rc = inflate(&z, flush);
+        if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_MEM_ERROR || rc == Z_STREAM_ERROR)
+            throw Damaged{"is damaged (its compressed data is malformed)"};
+        if (rc == Z_STREAM_END) return true;
+        if (z.avail_out != 0) throw Damaged{"is cut off"};
+        return false;
+    };
+    unsigned char tag[8];
+    const bool ended = inflate_into(tag, sizeof tag, Z_NO_FLUSH);
+    if (z.avail_out != 0) throw Damaged{"is cut off"};
+    const Bytes tag_bytes(tag, sizeof tag, swap);
+    if (tag_bytes.at<std::uint32_t>(0) != kMatrix) throw Damaged{"has an unsupported type"};
+    const std::uint64_t n = tag_bytes.at<std::uint32_t>(4);
+    if (n > kMaxInflateRatio * compressed.size())
+        throw Damaged{"is damaged (its size does not match its data)"};
+    std::vector<unsigned char> out(static_cast<std::size_t>(n));
+    if (ended ? n != 0 : !inflate_into(out.data(), out.size(), Z_FINISH))
+        throw Damaged{"is damaged (its size does not match its data)"};
+    if (z.avail_out != 0) throw Damaged{"is damaged (its size does not match its data)"};
+    return out;
+}
+
+std::vector<unsigned char> file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw rt::Error(read_error_text(path, "the file cannot be opened"));
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (in.bad()) throw rt::Error(read_error_text(path, "the file cannot be read"));
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<MatVariable> parse_mat(std::string_view file, const std::string& path) {
+    const auto* data = reinterpret_cast<const unsigned char*>(file.data());
+    if (file.size() < kHeaderSize ||
+        (std::memcmp(data + 126, "IM", 2) != 0 && std::memcmp(data + 126, "MI", 2) != 0))
+        throw rt::Error(read_error_text(path, "it is not a MAT file"));
+    const bool swap = (data[126] == 'I') != (std::endian::native == std::endian::little);
+    const Bytes all(data, file.size(), swap);
+    if (all.at<std::uint16_t>(124) != 0x0100)
+        throw rt::Error(read_error_text(path, "it is not a MAT file of version 5 or 7"));
+
+    std::vector<MatVariable> variables;
+    std::size_t offset = kHeaderSize;
+    while (offset < all.size()) {
+        std::string name;
+        try {
+            if (all.size() - offset < 8) throw Damaged{"is cut off"};
+            const std::uint32_t type = all.at<std::uint32_t>(offset);
+            const std::size_t n = all.at<std::uint32_t>(offset + 4);
+            const std::size_t available = all.size() - offset - 8;
+            const Bytes contents = all.sub(offset + 8, std::min(n, available));
+            if (type == kMatrix) {
+                if (n > available) {
+                    name = name_in(contents);
+                    throw Damaged{"is cut off"};
+                }
+                variables.push_back({{}, matrix_value(contents, name)});
+                variables.back().name = name;
+            } else if (type == kCompressed) {
+                if (n > available) throw Damaged{"is cut off"};
+                const std::vector<unsigned char> inner = inflate_element(contents, swap);
+                variables.push_back(
+                    {{}, matrix_value(Bytes(inner.data(), inner.size(), swap), name)});
+                variables.back().name = name;
+            } else if (n > available) {
+                throw Damaged{"is cut off"};
             }
-            default:
-                throw rt::Error(variable_error_text(path, name, "has an unsupported type"));
+            // compressed elements follow each other unpadded; the others end on 8 bytes
+            offset += 8 + (type == kCompressed ? n : padded8(n));
+        } catch (const Damaged& d) {
+            if (name.empty())
+                throw rt::Error(read_error_text(path, d.reason == "is cut off"
+                                                          ? "the file is cut off"
+                                                          : "the file is damaged"));
+            throw rt::Error(variable_error_text(path, name, d.reason));
         }
     }
-    if (n == 0) return std::vector<double>{};
-    switch (var->data_type) {
-        case MAT_T_DOUBLE:
-            return convert<double>(var->data, n);
-        case MAT_T_SINGLE:
-            return convert<float>(var->data, n);
-        case MAT_T_INT8:
-            return convert<std::int8_t>(var->data, n);
-        case MAT_T_UINT8:
-            return convert<std::uint8_t>(var->data, n);
-        case MAT_T_INT16:
-            return convert<std::int16_t>(var->data, n);
-        case MAT_T_UINT16:
-            return convert<std::uint16_t>(var->data, n);
-        case MAT_T_INT32:
-            return convert<std::int32_t>(var->data, n);
-        case MAT_T_UINT32:
-            return convert<std::uint32_t>(var->data, n);
-        case MAT_T_INT64:
-            return convert<std::int64_t>(var->data, n);
-        case MAT_T_UINT64:
-            return convert<std::uint64_t>(var->data, n);
-        default:
-            throw rt::Error(variable_error_text(path, name, "has an unsupported type"));
+    return variables;
+}
+
+namespace {
+
+bool same_value(const MatValue& written, const MatValue& read) {
+    if (const auto* s = std::get_if<std::string>(&written)) {
+        // the text as the file stores it (a malformed byte is kept as U+FFFD)
+        const std::u16string units = utf8_to_utf16(*s);
+        const auto* t = std::get_if<std::string>(&read);
+        return t && *t == utf16_to_utf8(units.data(), units.size());
     }
+    const auto& a = std::get<std::vector<double>>(written);
+    const auto* b = std::get_if<std::vector<double>>(&read);
+    // bit for bit, so that NaN compares equal to itself
+    return b && a.size() == b->size() &&
+           (a.empty() || std::memcmp(a.data(), b->data(), a.size() * sizeof(double)) == 0);
+}
+
+// matio does not report failed writes (a full disk leaves a cut-off or empty file behind its
+// back), so the new file is read back and compared before it may replace the old one.
+void prove_written(const std::string& temp, const std::string& path,
+                   const std::vector<MatVariable>& variables) {
+    bool same = false;
+    try {
+        const std::vector<unsigned char> bytes = file_bytes(temp);
+        const std::vector<MatVariable> back = parse_mat(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), temp);
+        same = back.size() == variables.size() &&
+               std::equal(back.begin(), back.end(), variables.begin(),
+                          [](const MatVariable& b, const MatVariable& v) {
+                              return b.name == v.name && same_value(v.value, b.value);
+                          });
+    } catch (const rt::Error&) {
+        same = false;
+    }
+    if (!same)
+        throw rt::Error(write_error_text(
+            path, "the written file does not read back as written (is the disk full?)"));
 }
 
 }  // namespace
@@ -203,19 +505,22 @@ void save_mat(const std::string& path, const std::vector<MatVariable>& variables
         if (Mat_Close(mat.release()) != 0)
             throw rt::Error(write_error_text(path, "the MAT file cannot be completed"));
     }
+    prove_written(replacement.temp_path(), path, variables);
     replacement.commit();
 }
 
 std::vector<MatValue> load_mat(const std::string& path, const std::vector<std::string>& names) {
     if (!is_file(path)) throw rt::Error(read_error_text(path, "the file does not exist"));
-    MatPtr mat(Mat_Open(path.c_str(), MAT_ACC_RDONLY));
-    if (!mat) throw rt::Error(read_error_text(path, "it is not a MAT file"));
+    const std::vector<unsigned char> bytes = file_bytes(path);
+    const std::vector<MatVariable> variables = parse_mat(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
     std::vector<MatValue> values;
     values.reserve(names.size());
     for (const std::string& name : names) {
-        VarPtr var(Mat_VarRead(mat.get(), name.c_str()));
-        if (!var) throw rt::Error(variable_error_text(path, name, "not found"));
-        values.push_back(to_value(var.get(), path, name));
+        auto it = std::find_if(variables.begin(), variables.end(),
+                               [&](const MatVariable& v) { return v.name == name; });
+        if (it == variables.end()) throw rt::Error(variable_error_text(path, name, "not found"));
+        values.push_back(it->value);
     }
     return values;
 }
