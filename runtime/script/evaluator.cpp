@@ -83,6 +83,13 @@ class Parser {
     }
 
     Call statement() {
+        // Calls nest only through findobj inside an argument; the programs nest two deep. The
+        // bound keeps a hostile string from exhausting the stack.
+        struct Level {
+            int& depth;
+            ~Level() { --depth; }
+        } level{depth_};
+        if (++depth_ > kMaxNesting) fail("calls nested too deeply");
         Call c;
         c.name = name();
         std::size_t save = pos_;
@@ -218,8 +225,10 @@ class Parser {
         return value[0];
     }
 
+    static constexpr int kMaxNesting = 100;
     std::string_view s_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 Value evaluate_arg(const Arg& a) {

@@ -96,6 +96,38 @@ TEST_F(Evaluator, RejectsWhatTheGrammarDoesNotHold) {
     EXPECT_TRUE(rec.calls.empty());
 }
 
+// Calls nest only through findobj; a hostile string nesting without end must end in a parse
+// error, not exhaust the stack.
+TEST_F(Evaluator, NestingIsBounded) {
+    auto t = rec.table();
+    auto nested = [](int depth, bool closed) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += i == 0 ? "meanvis(" : "findobj(";
+        s += "'Tag','x'";
+        if (closed) s += std::string(depth, ')');
+        return s;
+    };
+    auto message = [&](const std::string& s) {
+        try {
+            rt::script::evaluate(s, t);
+        } catch (const rt::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no error)");
+    };
+    std::string open_calls;
+    for (int i = 0; i < 17000; ++i) open_calls += "x(";
+    for (const std::string& deep : {open_calls, nested(5000, true), nested(101, false)}) {
+        SCOPED_TRACE(deep.substr(0, 40));
+        EXPECT_NE(message(deep).find("Invalid callback string (calls nested too deeply at "),
+                  std::string::npos);
+    }
+    // The programs' own depth and far more still parse; findobj finds nothing here.
+    EXPECT_EQ(message(nested(2, true)), "(no error)");
+    EXPECT_EQ(message(nested(100, true)).find("nested too deeply"), std::string::npos);
+    EXPECT_EQ(rec.calls.size(), 1u);
+}
+
 TEST_F(Evaluator, QuotedTextIsNeverEvaluated) {
     auto t = rec.table();
     std::string evil = "a'); close('all'); adj_par('";
