@@ -89,9 +89,25 @@ bool parse_token(std::string_view tok, double& out) {
     return true;
 }
 
+// The widest field and the most digits a format may ask for: far more than any number text
+// needs, and small enough that no format can make a text of gigabytes.
+constexpr std::size_t kMaxFormatField = 100;
+
 // Checks that a format holds exactly one floating-point conversion, so that no format can
-// read an argument it was not given.
+// read an argument it was not given, and that its width and precision stay within the bound.
 void check_format(std::string_view f) {
+    auto field = [&](std::size_t& j) {
+        const std::size_t start = j;
+        while (j < f.size() && is_digit(f[j])) ++j;
+        const std::string_view digits = f.substr(start, j - start);
+        const std::size_t significant = digits.find_first_not_of('0');
+        if (significant != std::string_view::npos &&
+            (digits.size() - significant > 3 ||
+             std::stoul(std::string(digits.substr(significant))) > kMaxFormatField))
+            throw Error("Number format \"" + std::string(f) +
+                        "\" asks for a width or precision above " +
+                        std::to_string(kMaxFormatField) + ".");
+    };
     int conversions = 0;
     for (std::size_t i = 0; i < f.size(); ++i) {
         if (f[i] != '%') continue;
@@ -101,10 +117,10 @@ void check_format(std::string_view f) {
         }
         std::size_t j = i + 1;
         while (j < f.size() && std::string_view("-+ #0").find(f[j]) != std::string_view::npos) ++j;
-        while (j < f.size() && is_digit(f[j])) ++j;
+        field(j);
         if (j < f.size() && f[j] == '.') {
             ++j;
-            while (j < f.size() && is_digit(f[j])) ++j;
+            field(j);
         }
         if (j >= f.size() || std::string_view("feEgG").find(f[j]) == std::string_view::npos)
             throw Error("Unsupported number format \"" + std::string(f) + "\".");

@@ -6,6 +6,7 @@
 
 #include "runtime/error.hpp"
 #include "tests/numeric/decimal_comma_locale.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -82,6 +83,20 @@ TEST(Num2str, Formats) {
     EXPECT_EQ(rt::num2str(NAN, "%0.3f"), "NaN");
     EXPECT_THROW(rt::num2str(1.0, "%s"), rt::Error);
     EXPECT_THROW(rt::num2str(1.0, "%f %f"), rt::Error);
+}
+
+// A format typed by the user must not make a text of gigabytes or run for minutes.
+TEST(Num2str, WidthAndPrecisionAreBounded) {
+    for (const char* huge : {"%1000000000f", "%.1000000000f", "%101f", "%.101f", "%5.101f",
+                             "%99999999999999999999f", "%-0101.2f"}) {
+        SCOPED_TRACE(huge);
+        EXPECT_EQ(
+            test_support::message_of([&] { rt::num2str(1.5, huge); }),
+            std::string("Number format \"") + huge + "\" asks for a width or precision above 100.");
+    }
+    EXPECT_EQ(rt::num2str(1.5, "%100.2f").size(), 100u);
+    EXPECT_EQ(rt::num2str(1.5, "%.100f").size(), 102u);
+    EXPECT_EQ(rt::num2str(1.5, "%0000000000015.2f"), "000000000001.50");
 }
 
 using UserLocale = numeric_test::DecimalCommaLocale;
