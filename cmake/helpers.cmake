@@ -20,6 +20,7 @@ function(add_suite_test)
     PROJECT_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
     TEST_OUTPUT_DIR="${output}")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY "${output}")
+  set_property(GLOBAL APPEND PROPERTY SUITE_TEST_PROGRAMS ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
