@@ -7,9 +7,6 @@
 
 namespace vado {
 
-// Every spectrum is computed at this rate.
-inline constexpr double kToneWorkingRate = 8820;
-
 // Tracks the tone of y (channels averaged) sampled at fs Hz in the engine-speed band mr .. Mr
 // (1/min), whose frequencies are engine speed / 60 * L, and returns the window centres in s
 // and the strongest grid frequency of each window divided by l (revolutions per second of the
