@@ -522,9 +522,8 @@ std::map<Handle, std::array<double, 2>> FigureWindow::points_at(QPointF pos) con
     return out;
 }
 
-void FigureWindow::post_mouse_callback(const std::string& callback, QPointF pos, bool set_points) {
-    std::map<Handle, std::array<double, 2>> points;
-    if (set_points) points = points_at(pos);
+void FigureWindow::post_mouse_callback(const std::string& callback, QPointF pos) {
+    std::map<Handle, std::array<double, 2>> points = points_at(pos);
     QMetaObject::invokeMethod(
         qApp,
         [points = std::move(points), callback] {
@@ -574,7 +573,7 @@ void FigureWindow::mouse_press(QMouseEvent* e, bool double_click) {
         band_->show();
         return;
     }
-    post_mouse_callback(detail::text_of(fig_, "WindowButtonDownFcn"), pos, true);
+    post_mouse_callback(detail::text_of(fig_, "WindowButtonDownFcn"), pos);
 }
 
 void FigureWindow::mouse_move(QMouseEvent* e) {
@@ -585,7 +584,7 @@ void FigureWindow::mouse_move(QMouseEvent* e) {
         return;
     }
     std::string motion = detail::text_of(fig_, "WindowButtonMotionFcn");
-    if (!motion.empty()) post_mouse_callback(motion, pos, true);
+    if (!motion.empty()) post_mouse_callback(motion, pos);
 }
 
 void FigureWindow::mouse_release(QMouseEvent* e) {
@@ -603,8 +602,10 @@ void FigureWindow::mouse_release(QMouseEvent* e) {
             zoom_rect(drag_axes_, drag_start_, pos);
         return;
     }
+    // the release point is the current point, also outside the window: a handler that ends a
+    // stroke takes it as its last point
     std::string up = detail::text_of(fig_, "WindowButtonUpFcn");
-    if (!up.empty()) post_mouse_callback(up, pos, false);
+    if (!up.empty()) post_mouse_callback(up, pos);
 }
 
 // ---- zoom -----------------------------------------------------------------------------------

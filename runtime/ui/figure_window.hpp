@@ -97,7 +97,7 @@ class FigureWindow : public QWidget {
     void render_full();
     // Records where the mouse is in every axes; returns what to store as CurrentPoint.
     std::map<gfx::Handle, std::array<double, 2>> points_at(QPointF pos) const;
-    void post_mouse_callback(const std::string& callback, QPointF pos, bool set_points);
+    void post_mouse_callback(const std::string& callback, QPointF pos);
     void zoom_click(gfx::Handle ax, QPointF pos, double factor);
     void zoom_rect(gfx::Handle ax, QPointF a, QPointF b);
     void zoom_restore(gfx::Handle ax);

@@ -109,10 +109,14 @@ TEST_F(Mouse, PressDragReleaseRunsTheHandlersInOrderWithCurrentPoints) {
         auto m = tree().get(ax, "CurrentPoint").matrix();
         points.push_back({m(0, 0), m(0, 1)});
     };
-    // as the eraser does: the press arms the motion function, the release disarms it
+    // as the eraser does: the press arms the motion function, the release disarms it and takes
+    // the release point as the stroke's last
     op("erase", current);
     op("arm", [&] { tree().set(fig, "WindowButtonMotionFcn", "erase"); });
-    op("erase_stop", [&] { tree().set(fig, "WindowButtonMotionFcn", ""); });
+    op("erase_stop", [&] {
+        current();
+        tree().set(fig, "WindowButtonMotionFcn", "");
+    });
     tree().set(fig, {{"WindowButtonDownFcn", "erase, arm"}, {"WindowButtonUpFcn", "erase_stop"}});
     QWidget* c = client(fig);
 
@@ -126,18 +130,28 @@ TEST_F(Mouse, PressDragReleaseRunsTheHandlersInOrderWithCurrentPoints) {
     serve();
     QTest::mouseMove(c, at(5, 0.75));
     serve();
-    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(2, 2));  // outside the axes
+    QTest::mouseRelease(c, Qt::LeftButton, {}, at(7, 0.9));
     serve();
     QTest::mouseMove(c, at(6, 0.5));
     serve();
+    // a release outside the axes reports where it happened, in the axes' data units
+    QTest::mousePress(c, Qt::LeftButton, {}, at(2, 0.25));
+    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(2, 2));
+    serve();
 
-    EXPECT_EQ(ran, (std::vector<std::string>{"erase", "arm", "erase", "erase", "erase_stop"}));
-    ASSERT_EQ(points.size(), 3u);
-    const std::array<double, 2> want[] = {{2, 0.25}, {3, 0.5}, {5, 0.75}};
-    for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ran, (std::vector<std::string>{"erase", "arm", "erase", "erase", "erase_stop",
+                                             "erase", "arm", "erase_stop"}));
+    ASSERT_EQ(points.size(), 6u);
+    const std::array<double, 2> want[] = {{2, 0.25}, {3, 0.5}, {5, 0.75}, {7, 0.9}, {2, 0.25}};
+    for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_NEAR(points[i][0], want[i][0], 0.05) << i;
         EXPECT_NEAR(points[i][1], want[i][1], 0.01) << i;
     }
+    const auto outside = rt::render::pixel_to_data(ax, 2, 2, 400, 300);
+    EXPECT_NEAR(points[5][0], outside[0], 1e-9);
+    EXPECT_NEAR(points[5][1], outside[1], 1e-9);
+    EXPECT_LT(points[5][0], 0);
+    EXPECT_GT(points[5][1], 1);
 }
 
 TEST_F(Mouse, APressOnAControlIsNotAPressOnTheWindow) {
