@@ -1,5 +1,6 @@
 #include "vado/converters.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,13 @@ Channels channels_of(const gfx::Value& y) {
         channels[c].assign(m.data.begin() + std::ptrdiff_t(c * m.rows),
                            m.data.begin() + std::ptrdiff_t((c + 1) * m.rows));
     return channels;
+}
+
+gfx::Value sample_matrix(const Channels& y) {
+    gfx::Matrix m(y.empty() ? 0 : y.front().size(), y.size());
+    for (std::size_t c = 0; c < y.size(); ++c)
+        std::copy(y[c].begin(), y[c].end(), m.data.begin() + std::ptrdiff_t(c * m.rows));
+    return gfx::Value(std::move(m));
 }
 
 OpenProgress progress_window() {

@@ -12,6 +12,8 @@ namespace vado {
 // A sample matrix, one column per channel and one row per sample, as one vector per channel.
 // Throws rt::Error when the value holds no numbers.
 Channels channels_of(const rt::gfx::Value& y);
+// The channels as one sample matrix, the other way round.
+rt::gfx::Value sample_matrix(const Channels& y);
 
 // Opens the progress window of the user interface; its handle is closed with the window.
 OpenProgress progress_window();

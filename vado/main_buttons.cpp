@@ -10,13 +10,18 @@ namespace vado {
 
 namespace gfx = rt::gfx;
 
+std::string recording_folder() {
+    std::string folder =
+        rt::files::folder_part(gfx::get(main_control("wav_file"), "String").text());
+    if (!folder.empty() && !rt::files::is_folder(folder)) folder.clear();
+    return folder;
+}
+
 void get_wav_filename() {
     const TextTable st = strings();
     const gfx::Handle edit = main_control("wav_file");
-    std::string folder = rt::files::folder_part(gfx::get(edit, "String").text());
-    if (!folder.empty() && !rt::files::is_folder(folder)) folder.clear();
-    const auto choice =
-        rt::ui::uigetfile({{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files, folder);
+    const auto choice = rt::ui::uigetfile({{"*.wav", st.wav_file}, {"*.*", st.all_file}},
+                                          st.wav_files, recording_folder());
     if (!choice.cancelled) gfx::set(edit, {{"String", choice.path()}});
 }
 

@@ -6,6 +6,8 @@
 
 #include "vado/channel_lists.hpp"
 #include "vado/converters.hpp"
+#include "vado/edited_recordings.hpp"
+#include "vado/hand_editors.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"
 #include "vado/parameter_files.hpp"
@@ -85,10 +87,22 @@ const rt::script::OperationTable& operation_table() {
         {"set_sdiag_color", 0, 0, plain(set_sdiag_color)},
         {"adj_par", 0, 0, plain(adj_par)},
         {"dig2v", 5, 2, dig2v_operation},
-        {"cut_file_spect", 7, 2, nullptr},
-        {"cut_file_digi", 6, 2, nullptr},
-        {"save_wav_cut", 1, 0, nullptr},
-        {"put_wav_filename", 2, 0, nullptr},
+        {"cut_file_spect", 7, 2, cut_file_spect_operation},
+        {"cut_file_digi", 6, 2, cut_file_digi_operation},
+        {"save_wav_cut", 1, 0,
+         [](const Args& in, int) {
+             save_wav_cut(in.empty() ? std::string() : in[0].text());
+             return Outs{};
+         }},
+        {"put_wav_filename", 2, 0,
+         [](const Args& in, int) {
+             // the eraser window names its channels and band factor, the cut windows nothing
+             if (in.size() < 2)
+                 put_wav_filename();
+             else
+                 put_wav_filename(channel_choice(in[0]), in[1].number());
+             return Outs{};
+         }},
         {"toggle_vis", 1, 0, on_text(toggle_vis)},
         {"ax_lims", 4, 3, ax_lims_operation},
         {"ch_color", 1, 0, on_text(ch_color)},
@@ -105,12 +119,17 @@ const rt::script::OperationTable& operation_table() {
         {"gearing_tab_rm", 0, 0, plain(gearing_tab_rm)},
         {"gearing_tab_add", 0, 0, plain(gearing_tab_add)},
         {"export_ascii", 1, 0, on_window(export_ascii)},
-        {"togeraser", 0, 0, nullptr},
-        {"erase", 0, 0, nullptr},
-        {"erase_stop", 0, 0, nullptr},
+        {"togeraser", 0, 0, plain(togeraser)},
+        {"erase", 0, 0, plain(erase)},
+        {"erase_stop", 0, 0, plain(erase_stop)},
         {"meanvis", 1, 0, meanvis_operation},
-        {"era_file_spect", 7, 4, nullptr},
-        {"save_wav_era", 3, 0, nullptr},
+        {"era_file_spect", 7, 4, era_file_spect_operation},
+        {"save_wav_era", 3, 0,
+         [](const Args& in, int) {
+             if (in.size() < 3) throw rt::Error("save_wav_era needs 3 inputs.");
+             save_wav_era(in[0].text(), channel_choice(in[1]), in[2].number());
+             return Outs{};
+         }},
         {"uicontrols_main", 1, 0,
          [](const Args& in, int) {
              uicontrols_main(in.empty() ? rt::gfx::gcf() : in[0].number());

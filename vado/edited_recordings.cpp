@@ -1,0 +1,100 @@
+#include "vado/edited_recordings.hpp"
+
+#include <optional>
+
+#include "runtime/error.hpp"
+#include "runtime/files/file_helpers.hpp"
+#include "runtime/signal/wav.hpp"
+#include "runtime/ui/dialogs.hpp"
+#include "vado/compute/recording_edits.hpp"
+#include "vado/editor_frame.hpp"
+#include "vado/main_buttons.hpp"
+#include "vado/main_window.hpp"
+#include "vado/text_table.hpp"
+
+namespace vado {
+
+namespace gfx = rt::gfx;
+
+namespace {
+
+// The target of a save in the editor window: the target edit's text, ".wav" appended when it
+// holds no "." at all. Empty when the file exists and the user does not want it replaced.
+std::optional<std::string> save_target(const TextTable& st, gfx::Handle window) {
+    const auto edit = gfx::findobj(window, {{"Tag", kTargetTag}});
+    if (edit.empty()) throw rt::Error("The editor window has no target name.");
+    std::string target = gfx::get(edit.front(), "String").text();
+    if (target.find('.') == std::string::npos) target += ".wav";
+    if (rt::files::is_file(target)) {
+        const std::string answer =
+            rt::ui::questdlg(target + "\n" + st.file_overw, target, st.yes, st.no, st.no);
+        if (answer != st.yes) return std::nullopt;
+    }
+    return target;
+}
+
+// Writes the recording (atomically) and makes it the current recording.
+void write_edited(const std::string& target, const Channels& y, double fs) {
+    if (!(fs >= 1 && fs <= 2147483647.0) || fs != double(int(fs)))
+        throw rt::Error("The recording's sample rate cannot be written to a WAV file.");
+    rt::signal::write_wav(target, rt::signal::WavData{int(fs), y});
+    if (find_window(kMainWindowTag)) gfx::set(main_control("wav_file"), {{"String", target}});
+}
+
+}  // namespace
+
+void save_wav_cut(const std::string&) {
+    const TextTable st = strings();
+    const gfx::Handle window = editor_window(st);
+    const auto target = save_target(st, window);
+    if (!target) return;
+    const EditorInput in = editor_input(window);
+    const auto [a, b] = kept_interval(editor_axes(st, window));
+    const std::size_t rows = in.y.empty() ? 0 : in.y.front().size();
+    write_edited(*target, cut_rows(in.y, rows_in_interval(rows, in.fs, a, b, false)), in.fs);
+}
+
+void save_wav_era(const std::string&, const std::vector<int>& ch, double L) {
+    const TextTable st = strings();
+    const gfx::Handle window = editor_window(st);
+    const auto target = save_target(st, window);
+    if (!target) return;
+    const gfx::Handle axes = editor_axes(st, window);
+    const auto [a, b] = kept_interval(axes);
+    const auto trace = gfx::findobj(axes, {{"Tag", kPeakTraceTag}});
+    if (trace.empty()) throw rt::Error("The editor window shows no peak trace.");
+    const EditorInput in = editor_input(window);
+    const ErasedRecording edited =
+        tone_from_trace(in.y, in.fs, ch, L, gfx::get(trace.front(), "XData").numbers(),
+                        gfx::get(trace.front(), "YData").numbers(), a, b);
+    write_edited(*target, edited.y, in.fs);
+}
+
+namespace {
+
+void choose_and_save(const std::optional<std::pair<std::vector<int>, double>>& eraser) {
+    const TextTable st = strings();
+    const std::string source = gfx::get(main_control("wav_file"), "String").text();
+    const rt::ui::FileChoice choice = rt::ui::uiputfile(
+        {{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files, recording_folder());
+    if (choice.cancelled) return;
+    const auto edit = gfx::findobj(editor_window(st), {{"Tag", kTargetTag}});
+    if (edit.empty()) throw rt::Error("The editor window has no target name.");
+    gfx::set(edit.front(), {{"String", choice.path()}});
+    if (eraser)
+        save_wav_era(source, eraser->first, eraser->second);
+    else
+        save_wav_cut(source);
+}
+
+}  // namespace
+
+void put_wav_filename() {
+    choose_and_save(std::nullopt);
+}
+
+void put_wav_filename(const std::vector<int>& ch, double L) {
+    choose_and_save(std::make_pair(ch, L));
+}
+
+}  // namespace vado

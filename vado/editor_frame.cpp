@@ -1,0 +1,180 @@
+#include "vado/editor_frame.hpp"
+
+#include <complex>
+
+#include "runtime/error.hpp"
+#include "runtime/numeric/text_number.hpp"
+#include "runtime/render/plot.hpp"
+#include "runtime/script/operations.hpp"
+#include "runtime/ui/event_loop.hpp"
+#include "vado/compute/recording_edits.hpp"
+#include "vado/compute/tone_spectrum.hpp"
+#include "vado/converters.hpp"
+#include "vado/main_window.hpp"
+
+namespace vado {
+
+namespace gfx = rt::gfx;
+
+namespace {
+
+// The main window's controls active again and its pointer back to the arrow.
+void end_busy_state() {
+    const auto main = find_window(kMainWindowTag);
+    if (!main) return;
+    gfx::set(*main, {{"Pointer", "arrow"}});
+    for (gfx::Handle h : gfx::findobj(*main, {{"Enable", "inactive"}}))
+        gfx::set(h, {{"Enable", "on"}});
+}
+
+// The current recording, empty when the main window is not open.
+std::string current_recording() {
+    if (!find_window(kMainWindowTag)) return {};
+    return gfx::get(main_control("wav_file"), "String").text();
+}
+
+}  // namespace
+
+EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Channels& y, double fs,
+                         const std::string& file_callback,
+                         const std::function<std::string(const std::string&)>& save_callback) {
+    EditorFrame f;
+    f.window = gfx::figure({{"Name", st.cut_File}, {"NumberTitle", "off"}});
+    const std::string path = current_recording();
+    const std::string number = rt::num2str(f.window);
+    const std::string hide = "set(" + number + ",'Visible','off','UserData', ";
+
+    gfx::clf(f.window);
+    f.axes = gfx::axes(f.window, {{"Tag", st.cut_File + "Axes"},
+                                  {"Position", gfx::Value{kind.axes_left, 0.22, 0.775, 0.705}},
+                                  {"Box", "on"},
+                                  {"YDir", "normal"}});
+    gfx::hold(f.axes, true);
+
+    auto control = [&](gfx::Props props) {
+        props.insert(props.begin(), {"Units", "normalized"});
+        return gfx::uicontrol(f.window, props);
+    };
+    control({{"Style", "frame"}, {"Position", gfx::Value{0.03, 0.04, 0.94, 0.07}}});
+    control({{"Style", "text"},
+             {"String", st.wav_files},
+             {"Position", gfx::Value{0.035, 0.06, 0.15, 0.03}},
+             {"HorizontalAlignment", "right"}});
+    // The recording the saves write lives with the target edit, which they read anyway.
+    control({{"Style", "edit"},
+             {"String", path},
+             {"Position", gfx::Value{0.2, 0.05, 0.365, 0.05}},
+             {"HorizontalAlignment", "right"},
+             {"Tag", kTargetTag},
+             {"UserData", sample_matrix(y)}});
+    control({{"Style", "pushbutton"},
+             {"String", st.get_file},
+             {"Position", gfx::Value{0.57, 0.05, 0.04, 0.05}},
+             {"Callback", file_callback}});
+    control({{"Style", "pushbutton"},
+             {"String", st.save},
+             {"Position", gfx::Value{0.62, 0.05, 0.1, 0.05}},
+             {"Callback", save_callback(rt::script::quote(path))}});
+    control({{"Style", "pushbutton"},
+             {"String", st.cancel},
+             {"Position", gfx::Value{0.73, 0.05, 0.13, 0.05}},
+             {"Callback", hide + "1);"}});
+    control({{"Style", "pushbutton"},
+             {"String", st.*kind.continue_text},
+             {"Position", gfx::Value{0.86, 0.05, 0.1, 0.05}},
+             {"Callback", hide + "0);"}});
+    // the rate of the kept recording
+    gfx::set(f.axes, {{"UserData", fs}});
+    if (!kind.toolbar) gfx::set(f.window, {{"Toolbar", "none"}});
+    return f;
+}
+
+gfx::Handle editor_window(const TextTable& st) {
+    for (gfx::Handle h : gfx::findobj({{"Name", st.cut_File}}))
+        if (gfx::tree().type_of(h) == gfx::Type::Figure) return h;
+    throw rt::Error("No window \"" + st.cut_File + "\" is open.");
+}
+
+gfx::Handle editor_axes(const TextTable& st, gfx::Handle window) {
+    const auto found = gfx::findobj(window, {{"Tag", st.cut_File + "Axes"}});
+    if (found.empty()) throw rt::Error("The window \"" + st.cut_File + "\" has no axes.");
+    return found.front();
+}
+
+EditorInput editor_input(gfx::Handle window) {
+    const auto target = gfx::findobj(window, {{"Tag", kTargetTag}});
+    const auto axes = gfx::findobj(window, {{"Type", "axes"}});
+    if (target.empty() || axes.empty()) throw rt::Error("The editor window holds no recording.");
+    EditorInput in;
+    in.y = channels_of(gfx::get(target.front(), "UserData"));
+    in.fs = gfx::get(axes.front(), "UserData").number();
+    return in;
+}
+
+std::array<double, 2> kept_interval(gfx::Handle axes) {
+    const auto lim = gfx::get(axes, "XLim").numbers();
+    if (lim.size() != 2) throw rt::Error("The editor axes have no x limits.");
+    return {lim[0], lim[1]};
+}
+
+bool editor_continued(gfx::Handle window) {
+    rt::ui::waitfor(window, "Visible", gfx::Value("off"));
+    if (!gfx::tree().exists(window)) {
+        end_busy_state();
+        return false;
+    }
+    const gfx::Value cancelled = gfx::get(window, "UserData");
+    bool yes = !cancelled.is_empty() && cancelled.is_numbers();
+    for (double v : cancelled.numbers()) yes = yes && v != 0;
+    if (yes) {
+        gfx::close(window);
+        end_busy_state();
+        return false;
+    }
+    return true;
+}
+
+CloseWhenDone::~CloseWhenDone() {
+    if (gfx::tree().exists(window_)) gfx::close(window_);
+}
+
+EditorSpectrum editor_spectrum(const Channels& y, double fs, const std::vector<int>& ch, double L,
+                               double mr, double Mr, std::size_t grid_points,
+                               const std::function<std::size_t(std::size_t samples)>& overlap) {
+    const std::vector<double> x = tone_signal(channels_numbered(y, ch), fs);
+    const rt::signal::Spectrum s =
+        tone_spectrum(x, engine_speed_grid(mr, Mr, L, grid_points), overlap(x.size()));
+    EditorSpectrum out;
+    out.magnitudes = rt::signal::Matrix<double>(s.values.rows, s.values.cols);
+    for (std::size_t i = 0; i < s.values.data.size(); ++i)
+        out.magnitudes.data[i] = std::abs(s.values.data[i]);
+    out.centres = s.times;
+    out.speeds.resize(s.frequencies.size());
+    for (std::size_t r = 0; r < out.speeds.size(); ++r) out.speeds[r] = s.frequencies[r] * 60 / L;
+    return out;
+}
+
+gfx::Handle show_spectrum(const EditorFrame& f, rt::signal::Matrix<double> magnitudes,
+                          const std::vector<double>& centres, const std::vector<double>& speeds,
+                          const std::string& title) {
+    gfx::Matrix cdata(magnitudes.rows, magnitudes.cols);
+    cdata.data = std::move(magnitudes.data);
+    const gfx::Handle image =
+        rt::render::imagesc(f.axes, gfx::Value(std::move(cdata)), centres, speeds);
+    // one x per column and one y per row: the eraser reads them back
+    gfx::set(image, {{"XData", gfx::Value(centres)},
+                     {"YData", gfx::Value(speeds)},
+                     {"EraseMode", "none"},
+                     {"Tag", kSpectrumImageTag}});
+    gfx::title(f.axes, title);
+    gfx::set(f.axes, {{"YDir", "normal"},
+                      {"XLim", gfx::Value{centres.front(), centres.back()}},
+                      {"YLim", gfx::Value{speeds.front(), speeds.back()}},
+                      {"Position", gfx::Value{0.17, 0.22, 0.775, 0.705}},
+                      {"Box", "on"}});
+    gfx::xlabel(f.axes, "[s]");
+    gfx::ylabel(f.axes, "[RPM]");
+    return image;
+}
+
+}  // namespace vado

@@ -1,0 +1,126 @@
+#include "vado/hand_editors.hpp"
+
+#include <algorithm>
+
+#include "runtime/error.hpp"
+#include "runtime/numeric/text_number.hpp"
+#include "runtime/render/plot.hpp"
+#include "runtime/ui/interaction.hpp"
+#include "vado/compute/pulse_converter.hpp"
+#include "vado/compute/recording_edits.hpp"
+#include "vado/compute/tone_spectrum.hpp"
+#include "vado/converters.hpp"
+#include "vado/editor_frame.hpp"
+
+namespace vado {
+
+namespace gfx = rt::gfx;
+using rt::script::Args;
+using rt::script::Outs;
+
+namespace {
+
+// Engine speeds from mr to Mr in 300 equal steps: coarse enough to open at once.
+constexpr std::size_t kCutGridPoints = 301;
+// A tenth of the tone converter's overlap.
+constexpr double kCutMostOverlap = 317.52;
+
+// The cut windows' file button asks for a name and saves the cut.
+constexpr const char* kCutFileButton = "put_wav_filename;";
+
+const FrameKind kSpectFrame{0.17, false, &TextTable::cut_next};
+const FrameKind kDigiFrame{0.13, true, &TextTable::cut_done};
+
+// The report of a cut window after the wait.
+CutResult cut_report(const EditorFrame& f, const Channels& y, double fs, bool with_ends) {
+    CutResult r;
+    if (!editor_continued(f.window)) return r;
+    CloseWhenDone closer(f.window);
+    const auto [a, b] = kept_interval(f.axes);
+    r.y = cut_rows(y, rows_in_interval(y.empty() ? 0 : y.front().size(), fs, a, b, with_ends));
+    r.ok = true;
+    return r;
+}
+
+}  // namespace
+
+CutResult cut_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
+                         const TextTable& st, double mr, double Mr) {
+    const EditorFrame f =
+        editor_frame(st, kSpectFrame, y, fs, kCutFileButton,
+                     [](const std::string& path) { return "save_wav_cut('" + path + "')"; });
+    EditorSpectrum s = editor_spectrum(
+        y, fs, ch, L, mr, Mr, kCutGridPoints,
+        [](std::size_t samples) { return overlap_by_duration(samples, kCutMostOverlap); });
+    show_spectrum(f, std::move(s.magnitudes), s.centres, s.speeds, st.titcut);
+    rt::ui::zoom(f.window, true);
+    return cut_report(f, y, fs, true);
+}
+
+CutResult cut_file_digi(const Channels& y, double fs, double u, double W, const TextTable& st,
+                        const ChannelChoice& ch) {
+    const Channels shown = channels_numbered(y, ch);
+    const EditorFrame f =
+        editor_frame(st, kDigiFrame, y, fs, kCutFileButton,
+                     [](const std::string& path) { return "save_wav_cut('" + path + "');"; });
+    SpeedTrack track = dig2v(shown, fs, u, W, PulseTexts{st.wait, st.wb_sdiag}, progress_window());
+    if (track.t.empty()) throw rt::Error("The pulse channel gives no speed.");
+    for (double& v : track.v) v *= 3.6;
+    rt::render::plot(f.axes, track.t, track.v, "k");
+    const double top = *std::max_element(track.v.begin(), track.v.end());
+    gfx::set(f.axes, {{"YDir", "normal"},
+                      {"XLim", gfx::Value{track.t.front(), track.t.back()}},
+                      {"YLim", gfx::Value{-5, 1.3 * top}},
+                      {"Position", gfx::Value{0.13, 0.22, 0.775, 0.705}},
+                      {"Box", "on"},
+                      {"XGrid", "on"},
+                      {"YGrid", "on"}});
+    gfx::xlabel(f.axes, "[s]");
+    gfx::ylabel(f.axes, "[km/h]");
+    rt::ui::zoom(f.window, true);
+    return cut_report(f, y, fs, false);
+}
+
+// ---- operation-table entries ----------------------------------------------------------------
+
+namespace {
+
+void need_inputs(const Args& in, std::size_t count, const char* operation) {
+    if (in.size() < count)
+        throw rt::Error(std::string(operation) + " needs at least " + std::to_string(count) +
+                        " inputs.");
+}
+
+}  // namespace
+
+ChannelChoice channel_choice(const gfx::Value& v) {
+    ChannelChoice ch;
+    for (double c : v.numbers()) ch.push_back(c == 1 ? 1 : c == 2 ? 2 : 0);
+    if (ch.empty() || ch.size() > 2 || std::count(ch.begin(), ch.end(), 0))
+        throw rt::Error("The channel must be 1, 2 or [1 2].");
+    return ch;
+}
+
+Outs cut_file_spect_operation(const Args& in, int) {
+    need_inputs(in, 7, "cut_file_spect");
+    const CutResult r = cut_file_spect(channels_of(in[0]), in[1].number(), channel_choice(in[2]),
+                                       in[3].number(), strings(), in[5].number(), in[6].number());
+    return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0)};
+}
+
+Outs cut_file_digi_operation(const Args& in, int) {
+    need_inputs(in, 4, "cut_file_digi");
+    const ChannelChoice ch = in.size() > 5 ? channel_choice(in[5]) : ChannelChoice{1, 2};
+    const CutResult r = cut_file_digi(channels_of(in[0]), in[1].number(), in[2].number(),
+                                      in[3].number(), strings(), ch);
+    return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0)};
+}
+
+Outs era_file_spect_operation(const Args& in, int) {
+    need_inputs(in, 7, "era_file_spect");
+    const EraseResult r = era_file_spect(channels_of(in[0]), in[1].number(), channel_choice(in[2]),
+                                         in[3].number(), strings(), in[5].number(), in[6].number());
+    return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0), gfx::Value(r.f), gfx::Value(r.t)};
+}
+
+}  // namespace vado

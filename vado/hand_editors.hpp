@@ -1,0 +1,60 @@
+#pragma once
+// The hand editors: modal windows in which the user sees a recording before the run converts
+// it. The cut windows keep the interval the axes show when the user continues; the eraser
+// window lets the user rub disturbances out of the spectrum and replaces the analysed channels
+// by a clean tone that follows the edited peak trace.
+#include <vector>
+
+#include "runtime/script/operations.hpp"
+#include "vado/compute/channels.hpp"
+#include "vado/text_table.hpp"
+
+namespace vado {
+
+// What a cut window reports: ok when the user continued; y then holds the rows of the kept
+// interval, every channel, at the input's rate.
+struct CutResult {
+    Channels y;
+    bool ok = false;
+};
+
+// What the eraser window reports: when ok, y holds the rows strictly inside the kept interval
+// with the channels of ch replaced by the tone of the edited trace, and f and t the trace's
+// frequency in Hz and its times for those rows, t from 0 at y's first row.
+struct EraseResult {
+    Channels y;
+    bool ok = false;
+    std::vector<double> f, t;
+};
+
+// Channel numbers from 1; two channels mean their average is shown.
+using ChannelChoice = std::vector<int>;
+
+// The spectrum of channels ch (band factor L, engine speeds mr .. Mr in 1/min) over time; the
+// kept interval includes both its ends.
+CutResult cut_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
+                         const TextTable& st, double mr, double Mr);
+// The pulse converter's speed trace of channels ch (distance u per revolution, W pulses per
+// revolution); the kept interval excludes both its ends.
+CutResult cut_file_digi(const Channels& y, double fs, double u, double W, const TextTable& st,
+                        const ChannelChoice& ch = {1, 2});
+// The eraser window on channels ch.
+EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
+                           const TextTable& st, double mr, double Mr);
+
+// The eraser's mouse: arms it in the newest editor window, takes one stroke point, and at the
+// release rubs the stroke out of the spectrum and recomputes the peak trace.
+void togeraser();
+void erase();
+void erase_stop();
+
+// A channel choice as a callback string writes it: 1, 2 or [1 2]; throws rt::Error otherwise.
+ChannelChoice channel_choice(const rt::gfx::Value& v);
+
+// The operation-table entries, with values in and out as callback strings and the run give
+// them.
+rt::script::Outs cut_file_spect_operation(const rt::script::Args& in, int nargout);
+rt::script::Outs cut_file_digi_operation(const rt::script::Args& in, int nargout);
+rt::script::Outs era_file_spect_operation(const rt::script::Args& in, int nargout);
+
+}  // namespace vado
