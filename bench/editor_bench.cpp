@@ -14,11 +14,13 @@
 
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/render/render.hpp"
+#include "runtime/script/operations.hpp"
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "vado/editor_frame.hpp"
 #include "vado/hand_editors.hpp"
 #include "vado/main_window.hpp"
+#include "vado/operation_table.hpp"
 
 namespace {
 
@@ -35,6 +37,8 @@ void application() {
         std::setlocale(LC_NUMERIC, "C");
         rt::gfx::tree().reset();
         rt::ui::realizer();
+        static const rt::script::OperationTable table = vado::operation_table();
+        rt::script::set_program_table(&table);
         vado::qor_vado();
         return a;
     }();

@@ -50,8 +50,8 @@ void save_wav_cut(const std::string&) {
     if (!target) return;
     const EditorInput in = editor_input(window);
     const auto [a, b] = kept_interval(editor_axes(st, window));
-    const std::size_t rows = in.y.empty() ? 0 : in.y.front().size();
-    write_edited(*target, cut_rows(in.y, rows_in_interval(rows, in.fs, a, b, false)), in.fs);
+    const std::size_t rows = in.y->empty() ? 0 : in.y->front().size();
+    write_edited(*target, cut_rows(*in.y, rows_in_interval(rows, in.fs, a, b, false)), in.fs);
 }
 
 void save_wav_era(const std::string&, const std::vector<int>& ch, double L) {
@@ -65,7 +65,7 @@ void save_wav_era(const std::string&, const std::vector<int>& ch, double L) {
     if (trace.empty()) throw rt::Error("The editor window shows no peak trace.");
     const EditorInput in = editor_input(window);
     const ErasedRecording edited =
-        tone_from_trace(in.y, in.fs, ch, L, gfx::get(trace.front(), "XData").numbers(),
+        tone_from_trace(*in.y, in.fs, ch, L, gfx::get(trace.front(), "XData").numbers(),
                         gfx::get(trace.front(), "YData").numbers(), a, b);
     write_edited(*target, edited.y, in.fs);
 }

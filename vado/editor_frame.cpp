@@ -1,15 +1,16 @@
 #include "vado/editor_frame.hpp"
 
 #include <complex>
+#include <map>
+#include <memory>
 
 #include "runtime/error.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/numeric/text_number.hpp"
-#include "runtime/render/plot.hpp"
 #include "runtime/script/operations.hpp"
 #include "runtime/ui/event_loop.hpp"
 #include "vado/compute/recording_edits.hpp"
 #include "vado/compute/tone_spectrum.hpp"
-#include "vado/converters.hpp"
 #include "vado/main_window.hpp"
 
 namespace vado {
@@ -60,13 +61,11 @@ EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Chann
              {"String", st.wav_files},
              {"Position", gfx::Value{0.035, 0.06, 0.15, 0.03}},
              {"HorizontalAlignment", "right"}});
-    // The recording the saves write lives with the target edit, which they read anyway.
     control({{"Style", "edit"},
              {"String", path},
              {"Position", gfx::Value{0.2, 0.05, 0.365, 0.05}},
              {"HorizontalAlignment", "right"},
-             {"Tag", kTargetTag},
-             {"UserData", sample_matrix(y)}});
+             {"Tag", kTargetTag}});
     control({{"Style", "pushbutton"},
              {"String", st.get_file},
              {"Position", gfx::Value{0.57, 0.05, 0.04, 0.05}},
@@ -83,8 +82,7 @@ EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Chann
              {"String", st.*kind.continue_text},
              {"Position", gfx::Value{0.86, 0.05, 0.1, 0.05}},
              {"Callback", hide + "0);"}});
-    // the rate of the kept recording
-    gfx::set(f.axes, {{"UserData", fs}});
+    f.input = std::make_shared<const KeptInput>(f.window, y, fs);
     if (!kind.toolbar) gfx::set(f.window, {{"Toolbar", "none"}});
     return f;
 }
@@ -101,14 +99,29 @@ gfx::Handle editor_axes(const TextTable& st, gfx::Handle window) {
     return found.front();
 }
 
+namespace {
+// The recordings of the editor windows that wait, by window. An editor's input lives in the
+// call that waits in the window while the saves run, so the window refers to it instead of
+// holding a copy: a minute of stereo recording is tens of megabytes.
+std::map<gfx::Handle, EditorInput>& kept_inputs() {
+    static std::map<gfx::Handle, EditorInput> inputs;
+    return inputs;
+}
+}  // namespace
+
+KeptInput::KeptInput(gfx::Handle window, const Channels& y, double fs) : window_(window) {
+    kept_inputs()[window] = EditorInput{&y, fs};
+}
+
+KeptInput::~KeptInput() {
+    kept_inputs().erase(window_);
+}
+
 EditorInput editor_input(gfx::Handle window) {
-    const auto target = gfx::findobj(window, {{"Tag", kTargetTag}});
-    const auto axes = gfx::findobj(window, {{"Type", "axes"}});
-    if (target.empty() || axes.empty()) throw rt::Error("The editor window holds no recording.");
-    EditorInput in;
-    in.y = channels_of(gfx::get(target.front(), "UserData"));
-    in.fs = gfx::get(axes.front(), "UserData").number();
-    return in;
+    const auto it = kept_inputs().find(window);
+    if (it == kept_inputs().end())
+        throw rt::Error("The editor window no longer holds its recording.");
+    return it->second;
 }
 
 std::array<double, 2> kept_interval(gfx::Handle axes) {
@@ -159,13 +172,8 @@ gfx::Handle show_spectrum(const EditorFrame& f, rt::signal::Matrix<double> magni
                           const std::string& title) {
     gfx::Matrix cdata(magnitudes.rows, magnitudes.cols);
     cdata.data = std::move(magnitudes.data);
-    const gfx::Handle image =
-        rt::render::imagesc(f.axes, gfx::Value(std::move(cdata)), centres, speeds);
-    // one x per column and one y per row: the eraser reads them back
-    gfx::set(image, {{"XData", gfx::Value(centres)},
-                     {"YData", gfx::Value(speeds)},
-                     {"EraseMode", "none"},
-                     {"Tag", kSpectrumImageTag}});
+    const gfx::Handle image = gfx::imagesc(f.axes, gfx::Value(std::move(cdata)), centres, speeds);
+    gfx::set(image, {{"EraseMode", "none"}, {"Tag", kSpectrumImageTag}});
     gfx::title(f.axes, title);
     gfx::set(f.axes, {{"YDir", "normal"},
                       {"XLim", gfx::Value{centres.front(), centres.back()}},

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,31 @@ struct FrameKind {
     std::string TextTable::*continue_text;  // the continue button
 };
 
+// The recording an editor window was opened on, known to the saves while the editor waits.
+struct EditorInput {
+    const Channels* y = nullptr;
+    double fs = 0;
+};
+class KeptInput {
+  public:
+    KeptInput(rt::gfx::Handle window, const Channels& y, double fs);
+    ~KeptInput();
+    KeptInput(const KeptInput&) = delete;
+    KeptInput& operator=(const KeptInput&) = delete;
+
+  private:
+    rt::gfx::Handle window_;
+};
+
 struct EditorFrame {
     rt::gfx::Handle window = 0;
     rt::gfx::Handle axes = 0;
+    std::shared_ptr<const KeptInput> input;  // until the editor reports
 };
 
 // The window, its axes (hold on) and the seven controls of the bottom bar. The Save callback
-// is made from the current recording's path, quoted for a callback string. The window keeps
-// the recording y at fs for the saves.
+// is made from the current recording's path, quoted for a callback string. The window refers
+// to the recording y at fs for the saves as long as the frame lives: y must outlive it.
 EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Channels& y, double fs,
                          const std::string& file_callback,
                          const std::function<std::string(const std::string&)>& save_callback);
@@ -45,11 +63,8 @@ rt::gfx::Handle editor_window(const TextTable& st);
 // Its axes, found by their Tag.
 rt::gfx::Handle editor_axes(const TextTable& st, rt::gfx::Handle window);
 
-// The recording an editor window was opened on.
-struct EditorInput {
-    Channels y;
-    double fs = 0;
-};
+// The recording an editor window was opened on; throws rt::Error when its editor has
+// reported.
 EditorInput editor_input(rt::gfx::Handle window);
 
 // The kept interval [a b]: the axes' x limits.

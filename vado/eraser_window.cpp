@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "runtime/error.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/numeric/text_number.hpp"
-#include "runtime/render/plot.hpp"
 #include "runtime/ui/interaction.hpp"
 #include "vado/compute/recording_edits.hpp"
 #include "vado/compute/tone_spectrum.hpp"
@@ -66,8 +66,7 @@ EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch
                                        [](std::size_t) { return kEraserOverlap; });
     const std::vector<double> trace = peak_trace(s.magnitudes, s.speeds);
     show_spectrum(f, std::move(s.magnitudes), s.centres, s.speeds, st.titera);
-    rt::render::plot(f.axes, s.centres, trace, "k",
-                     {{"EraseMode", "none"}, {"Tag", kPeakTraceTag}});
+    gfx::plot(f.axes, s.centres, trace, "k", {{"EraseMode", "none"}, {"Tag", kPeakTraceTag}});
     togeraser();
 
     EraseResult r;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "runtime/error.hpp"
+#include "runtime/graphics/plot.hpp"
 #include "runtime/numeric/text_number.hpp"
-#include "runtime/render/plot.hpp"
 #include "runtime/ui/interaction.hpp"
 #include "vado/compute/pulse_converter.hpp"
 #include "vado/compute/recording_edits.hpp"
@@ -66,7 +66,7 @@ CutResult cut_file_digi(const Channels& y, double fs, double u, double W, const 
     SpeedTrack track = dig2v(shown, fs, u, W, PulseTexts{st.wait, st.wb_sdiag}, progress_window());
     if (track.t.empty()) throw rt::Error("The pulse channel gives no speed.");
     for (double& v : track.v) v *= 3.6;
-    rt::render::plot(f.axes, track.t, track.v, "k");
+    gfx::plot(f.axes, track.t, track.v, "k");
     const double top = *std::max_element(track.v.begin(), track.v.end());
     gfx::set(f.axes, {{"YDir", "normal"},
                       {"XLim", gfx::Value{track.t.front(), track.t.back()}},
@@ -79,6 +79,19 @@ CutResult cut_file_digi(const Channels& y, double fs, double u, double W, const 
     gfx::ylabel(f.axes, "[km/h]");
     rt::ui::zoom(f.window, true);
     return cut_report(f, y, fs, false);
+}
+
+Editors editor_windows(const TextTable& st) {
+    Editors e;
+    e.cut_file_spect = [st](const Channels& y, double fs, const ChannelChoice& ch, double L,
+                            double mr,
+                            double Mr) { return cut_file_spect(y, fs, ch, L, st, mr, Mr); };
+    e.era_file_spect = [st](const Channels& y, double fs, const ChannelChoice& ch, double L,
+                            double mr,
+                            double Mr) { return era_file_spect(y, fs, ch, L, st, mr, Mr); };
+    e.cut_file_digi = [st](const Channels& y, double fs, double u, double W,
+                           const ChannelChoice& ch) { return cut_file_digi(y, fs, u, W, st, ch); };
+    return e;
 }
 
 // ---- operation-table entries ----------------------------------------------------------------

@@ -7,28 +7,10 @@
 
 #include "runtime/script/operations.hpp"
 #include "vado/compute/channels.hpp"
+#include "vado/compute/editors.hpp"
 #include "vado/text_table.hpp"
 
 namespace vado {
-
-// What a cut window reports: ok when the user continued; y then holds the rows of the kept
-// interval, every channel, at the input's rate.
-struct CutResult {
-    Channels y;
-    bool ok = false;
-};
-
-// What the eraser window reports: when ok, y holds the rows strictly inside the kept interval
-// with the channels of ch replaced by the tone of the edited trace, and f and t the trace's
-// frequency in Hz and its times for those rows, t from 0 at y's first row.
-struct EraseResult {
-    Channels y;
-    bool ok = false;
-    std::vector<double> f, t;
-};
-
-// Channel numbers from 1; two channels mean their average is shown.
-using ChannelChoice = std::vector<int>;
 
 // The spectrum of channels ch (band factor L, engine speeds mr .. Mr in 1/min) over time; the
 // kept interval includes both its ends.
@@ -41,6 +23,10 @@ CutResult cut_file_digi(const Channels& y, double fs, double u, double W, const 
 // The eraser window on channels ch.
 EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
                            const TextTable& st, double mr, double Mr);
+
+// The three editor windows as the source-pair conversion calls them, with the run's copy of
+// the text table.
+Editors editor_windows(const TextTable& st);
 
 // The eraser's mouse: arms it in the newest editor window, takes one stroke point, and at the
 // release rubs the stroke out of the spectrum and recomputes the peak trace.
