@@ -12,21 +12,13 @@
 #include "vado/compute/recording_edits.hpp"
 #include "vado/compute/tone_spectrum.hpp"
 #include "vado/main_window.hpp"
+#include "vado/run_evaluation.hpp"
 
 namespace vado {
 
 namespace gfx = rt::gfx;
 
 namespace {
-
-// The main window's controls active again and its pointer back to the arrow.
-void end_busy_state() {
-    const auto main = find_window(kMainWindowTag);
-    if (!main) return;
-    gfx::set(*main, {{"Pointer", "arrow"}});
-    for (gfx::Handle h : gfx::findobj(*main, {{"Enable", "inactive"}}))
-        gfx::set(h, {{"Enable", "on"}});
-}
 
 // The current recording, empty when the main window is not open.
 std::string current_recording() {

@@ -13,6 +13,7 @@
 #include "runtime/ui/dialogs.hpp"
 #include "vado/compute/source_pairs.hpp"
 #include "vado/converters.hpp"
+#include "vado/hand_editors.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"
 #include "vado/operation_table.hpp"
@@ -109,7 +110,7 @@ std::optional<RunTrack> convert_recording(const std::string& recording, const Ru
                                           const TextTable& st) {
     rt::signal::WavData wav = rt::signal::read_wav(recording);
     const bool edit = gfx::get(main_control("cut_File"), "Value").number() != 0;
-    const Editors editors;  // the hand editors join here once they exist
+    const Editors editors = editor_windows(st);
     const Conversion conversion =
         convert_source_pair(std::move(wav.channels), wav.rate, conversion_parameters(p), edit,
                             editors, PulseTexts{st.wait, st.wb_sdiag}, progress_window());

@@ -276,10 +276,6 @@ TEST_F(RunEvaluation, ErrorsEndTheRunInOneDialog) {
                                 "Left Channel: Off - Right Channel: Off!",
                                 "Signal gauche: Off - Signal droit: Off!")},
          0},
-        {"hand editor not there yet",
-         [&] { set_value("cut_File", 1); },
-         {"The hand editor cut_file_spect is not available yet"},
-         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
