@@ -8,8 +8,8 @@
 #include "runtime/ui/dialogs.hpp"
 #include "vado/compute/recording_edits.hpp"
 #include "vado/editor_frame.hpp"
-#include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"
+#include "vado/result_window.hpp"
 #include "vado/text_table.hpp"
 
 namespace vado {

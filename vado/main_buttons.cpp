@@ -1,21 +1,14 @@
 #include "vado/main_buttons.hpp"
 
-#include "runtime/files/file_helpers.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "vado/main_window.hpp"
+#include "vado/result_window.hpp"
 #include "vado/text_table.hpp"
 
 namespace vado {
 
 namespace gfx = rt::gfx;
-
-std::string recording_folder() {
-    std::string folder =
-        rt::files::folder_part(gfx::get(main_control("wav_file"), "String").text());
-    if (!folder.empty() && !rt::files::is_folder(folder)) folder.clear();
-    return folder;
-}
 
 void get_wav_filename() {
     const TextTable st = strings();

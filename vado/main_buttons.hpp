@@ -1,12 +1,6 @@
 #pragma once
 // Three buttons of the main window: the recording chooser, the run colour and the cache.
-#include <string>
-
 namespace vado {
-
-// The folder of the current recording when that folder exists, else empty: where the
-// recording dialogs open.
-std::string recording_folder();
 
 // Asks for the recording to evaluate, opening in the current recording's folder when that
 // exists; a cancelled dialog changes nothing.

@@ -8,7 +8,7 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/signal/interp.hpp"
 #include "runtime/signal/wav.hpp"
-#include "tests/vado_compute/synthetic.hpp"
+#include "tests/vado/compute/synthetic.hpp"
 #include "vado/compute/track.hpp"
 #include "vado/main_window.hpp"
 #include "vado/run_evaluation.hpp"
