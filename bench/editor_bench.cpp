@@ -31,9 +31,11 @@ void application() {
     static int argc = 1;
     static char name[] = "editor_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
+    static QCoreApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
+        // the result window's benchmarks may have made the application already
+        QCoreApplication* a = QCoreApplication::instance();
+        if (!a) a = new QApplication(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
         rt::gfx::tree().reset();
         rt::ui::realizer();

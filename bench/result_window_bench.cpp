@@ -30,7 +30,8 @@ void start_program() {
     static int argc = 1;
     static char name[] = "suite_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // the hand editors' benchmarks may have made the application already
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
     static rt::ui::ScriptedDialogs dialogs;
     rt::ui::set_dialogs(&dialogs);
     rt::ui::realizer();
