@@ -29,25 +29,38 @@ std::size_t overlap_for(std::size_t samples) {
     return std::size_t(std::floor(3175.2 / divisor));
 }
 
-std::vector<double> at_working_rate(std::vector<double> x, double fs) {
+std::vector<double> at_working_rate(const std::vector<double>& x, double fs) {
     if (fs == kToneWorkingRate) return x;
     if (!(fs > 0) || fs != std::floor(fs) || fs > double(std::numeric_limits<int>::max()))
         throw rt::Error("The resampling factors must be positive integers.");
     return rt::signal::resample(x, long(kToneWorkingRate), long(fs));
 }
 
+void check_band(double mr, double Mr) {
+    if (!(Mr > mr)) throw rt::Error("Maximal RPM must be larger than Minimal RPM.");
+}
+
+SpeedTrack given_track(double l, const std::vector<double>& f, const std::vector<double>& t) {
+    SpeedTrack given{t, f};
+    for (double& v : given.v) v /= l;
+    return given;
+}
+
 }  // namespace
 
 SpeedTrack wav2v(const Channels& y, double fs, double l, double L, double mr, double Mr,
                  const std::vector<double>& f, const std::vector<double>& t) {
-    if (!f.empty()) {
-        SpeedTrack given{t, f};
-        for (double& v : given.v) v /= l;
-        return given;
-    }
-    if (!(Mr > mr)) throw rt::Error("Maximal RPM must be larger than Minimal RPM.");
+    if (!f.empty()) return given_track(l, f, t);
+    check_band(mr, Mr);
+    return wav2v(ChannelMean(y), fs, l, L, mr, Mr);
+}
 
-    std::vector<double> x = at_working_rate(channel_mean(y), fs);
+SpeedTrack wav2v(const ChannelMean& samples, double fs, double l, double L, double mr, double Mr,
+                 const std::vector<double>& f, const std::vector<double>& t) {
+    if (!f.empty()) return given_track(l, f, t);
+    check_band(mr, Mr);
+
+    std::vector<double> x = at_working_rate(samples.values(), fs);
     const double mean = x.empty() ? 0.0 : rt::numeric::mean(x);
     for (double& v : x) v -= mean;
 

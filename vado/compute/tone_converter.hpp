@@ -22,5 +22,8 @@ inline constexpr double kToneWorkingRate = 8820;
 // number, or a recording without channels or with channels of different lengths.
 SpeedTrack wav2v(const Channels& y, double fs, double l, double L, double mr, double Mr,
                  const std::vector<double>& f = {}, const std::vector<double>& t = {});
+// The same on samples already averaged (or on the one channel a caller picked).
+SpeedTrack wav2v(const ChannelMean& x, double fs, double l, double L, double mr, double Mr,
+                 const std::vector<double>& f = {}, const std::vector<double>& t = {});
 
 }  // namespace vado
