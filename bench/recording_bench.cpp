@@ -121,12 +121,14 @@ BENCHMARK(BM_Recording_ReadWav2v_FirstCall)
     ->Unit(benchmark::kMillisecond);
 
 // What the machine does at the least with the file: decode it into one interleaved buffer
-// and run one real 4096-point FFT per column of the tone converter.
+// and run one real 4096-point FFT per column of the tone converter. The buffer is made once
+// and decoded into again, so that this measures the work and not fresh memory.
 void BM_Recording_Baseline_DecodeAndFft(benchmark::State& state) {
     const std::string& path = recording();
     double* in = fftw_alloc_real(kFftLength);
     fftw_complex* out = fftw_alloc_complex(kFftLength / 2 + 1);
     const fftw_plan plan = fftw_plan_dft_r2c_1d(kFftLength, in, out, FFTW_ESTIMATE);
+    std::vector<double> samples;
     for (auto _ : state) {
         SF_INFO info{};
         SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
@@ -135,7 +137,7 @@ void BM_Recording_Baseline_DecodeAndFft(benchmark::State& state) {
             break;
         }
         const auto channels = std::size_t(info.channels);
-        std::vector<double> samples(std::size_t(info.frames) * channels);
+        samples.resize(std::size_t(info.frames) * channels);
         sf_readf_double(file.get(), samples.data(), info.frames);
         const std::size_t hop = (std::size_t(info.frames) - kFftLength) / (kColumns - 1);
         for (std::size_t c = 0; c < kColumns; ++c) {
@@ -176,6 +178,17 @@ void BM_Recording_ReadWav2v(benchmark::State& state) {
     for (auto _ : state) read_and_convert_tone(path);
 }
 BENCHMARK(BM_Recording_ReadWav2v)->Unit(benchmark::kMillisecond);
+
+// The same from the recording's separate channels, as a conversion of one channel reads it.
+void BM_Recording_ReadChannelsWav2v(benchmark::State& state) {
+    const std::string& path = recording();
+    for (auto _ : state) {
+        const rt::signal::WavData wav = rt::signal::read_wav(path);
+        const auto track = vado::wav2v(wav.channels, wav.rate, 3, 3, 500, 16000);
+        benchmark::DoNotOptimize(track.v.data());
+    }
+}
+BENCHMARK(BM_Recording_ReadChannelsWav2v)->Unit(benchmark::kMillisecond);
 
 // Read and pulse conversion as one step.
 void BM_Recording_ReadDig2v(benchmark::State& state) {
