@@ -16,7 +16,7 @@
 #include "vado/hand_editors.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"
-#include "vado/operation_table.hpp"
+#include "vado/result_window.hpp"
 #include "vado/text_table.hpp"
 
 namespace vado {
@@ -128,18 +128,14 @@ std::optional<RunTrack> convert_recording(const std::string& recording, const Ru
     return conversion.track;
 }
 
-// Hands the curves to the result window of the chosen axes.
+// Hands the curves to the result window of the chosen axes, in the run colour and with the
+// comment of the main window.
 void draw_result(const AxisValues& curves, const RunParameters& p) {
-    gfx::Matrix x(1, curves.x.size());
-    x.data = curves.x;
-    gfx::Matrix y(curves.x.size(), curves.y.size());
-    y.data.clear();
-    for (const auto& column : curves.y) y.data.insert(y.data.end(), column.begin(), column.end());
-    operation_table().call(
-        "plot_diag",
-        {gfx::Value(std::move(x)), gfx::Value(std::move(y)),
-         gfx::get(main_control("set_sdiag_color"), "BackgroundColor"),
-         gfx::get(main_control("comment_spect_diag"), "String"), p.xaxis, p.yaxis, curves.k});
+    const auto colour =
+        gfx::color_from(gfx::get(main_control("set_sdiag_color"), "BackgroundColor"));
+    plot_diag(curves.x, curves.y, colour.value_or(Rgb{0, 0, 1}),
+              gfx::get(main_control("comment_spect_diag"), "String").text(), code(p.xaxis),
+              code(p.yaxis), curves.k);
 }
 
 void evaluate_run() {

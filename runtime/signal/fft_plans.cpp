@@ -1,5 +1,6 @@
 #include "runtime/signal/fft_plans.hpp"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <new>
@@ -11,6 +12,15 @@ FftBuffer make_fft_buffer(std::size_t n) {
     if (!p) throw std::bad_alloc();
     for (std::size_t k = 0; k < n; ++k) new (p + k) std::complex<double>();
     return FftBuffer(p);
+}
+
+std::size_t fast_fft_length(std::size_t n) {
+    for (std::size_t m = std::max<std::size_t>(n, 1);; ++m) {
+        std::size_t rest = m;
+        for (std::size_t f : {2, 3, 5, 7})
+            while (rest % f == 0) rest /= f;
+        if (rest == 1) return m;
+    }
 }
 
 const FftPlan& fft_plan(std::size_t n) {

@@ -21,6 +21,10 @@ struct FftPlan {
     fftw_plan backward;  // unnormalised
 };
 
+// The smallest n' >= n that FFTW transforms fast: a product of powers of 2, 3, 5 and 7 (5040
+// for 5028, where the next power of two would be 8192).
+std::size_t fast_fft_length(std::size_t n);
+
 // The in-place plans for n points.
 const FftPlan& fft_plan(std::size_t n);
 

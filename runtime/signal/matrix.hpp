@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "runtime/signal/large_buffer.hpp"
+
 namespace rt::signal {
 
 template <class T>
@@ -14,7 +16,10 @@ struct Matrix {
     std::vector<T> data;  // column after column
 
     Matrix() = default;
-    Matrix(std::size_t r, std::size_t c) : rows(r), cols(c), data(r * c) {}
+    Matrix(std::size_t r, std::size_t c) : rows(r), cols(c) {
+        reserve_large(data, r * c);
+        data.resize(r * c);
+    }
 
     T& operator()(std::size_t r, std::size_t c) { return data[c * rows + r]; }
     const T& operator()(std::size_t r, std::size_t c) const { return data[c * rows + r]; }

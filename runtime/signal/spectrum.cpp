@@ -13,10 +13,13 @@ namespace {
 
 using cd = std::complex<double>;
 
-std::size_t next_power_of_two(std::size_t n) {
-    std::size_t p = 1;
-    while (p < n) p <<= 1;
-    return p;
+// Complex products written out: the values of std::complex's operator* for finite operands,
+// without its recovery of infinite ones, which keeps the loops below from being vectorised.
+cd times(cd a, cd b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+cd times(double a, cd b) {
+    return {a * b.real(), a * b.imag()};
 }
 
 // Bluestein's algorithm for n inputs and m outputs:
@@ -30,7 +33,7 @@ class ChirpZ {
     ChirpZ(std::vector<cd> pre, std::vector<cd> post, Kernel kernel)
         : pre_(std::move(pre)),
           post_(std::move(post)),
-          nfft_(next_power_of_two(pre_.size() + post_.size() - 1)),
+          nfft_(fast_fft_length(pre_.size() + post_.size() - 1)),
           plan_(fft_plan(nfft_)),
           kernel_fft_(make_fft_buffer(nfft_)),
           work_(make_fft_buffer(nfft_)) {
@@ -47,12 +50,12 @@ class ChirpZ {
     template <class T>
     void transform(const T* x, cd* out) {
         const std::size_t n = pre_.size();
-        for (std::size_t j = 0; j < n; ++j) work_[j] = x[j] * pre_[j];
+        for (std::size_t j = 0; j < n; ++j) work_[j] = times(x[j], pre_[j]);
         std::fill(work_.get() + n, work_.get() + nfft_, cd());
         fft_forward(plan_, work_.get());
-        for (std::size_t k = 0; k < nfft_; ++k) work_[k] *= kernel_fft_[k];
+        for (std::size_t k = 0; k < nfft_; ++k) work_[k] = times(work_[k], kernel_fft_[k]);
         fft_backward(plan_, work_.get());
-        for (std::size_t k = 0; k < post_.size(); ++k) out[k] = work_[k] * post_[k];
+        for (std::size_t k = 0; k < post_.size(); ++k) out[k] = times(work_[k], post_[k]);
     }
 
   private:

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
+#include "runtime/signal/large_buffer.hpp"
 
 namespace rt::signal {
 
@@ -114,45 +116,118 @@ void put_id(unsigned char*& p, const char* id) {
 
 }  // namespace
 
-WavData read_wav(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw rt::Error(read_error(path, std::strerror(errno)));
-    try {
-        check_structure(fd, path);
-    } catch (...) {
-        ::close(fd);
-        throw;
+namespace {
+
+// An open recording whose structure and format have been checked.
+class Reader {
+  public:
+    explicit Reader(const std::string& path) : path_(path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw rt::Error(read_error(path, std::strerror(errno)));
+        try {
+            check_structure(fd, path);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        file_ = sf_open_fd(fd, SFM_READ, &info_, SF_TRUE);  // closes fd in any case
+        if (!file_) throw rt::Error(read_error(path, sf_strerror(nullptr)));
+        try {
+            check_format();
+        } catch (...) {
+            sf_close(file_);
+            throw;
+        }
+        sf_command(file_, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
     }
-    SF_INFO info{};
-    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);  // closes fd in any case
-    if (!file) throw rt::Error(read_error(path, sf_strerror(nullptr)));
-    struct Closer {
-        SNDFILE* f;
-        ~Closer() { sf_close(f); }
-    } closer{file};
+    ~Reader() { sf_close(file_); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
-    const int major = info.format & SF_FORMAT_TYPEMASK;
-    if ((major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX) || !supported_subtype(info.format))
-        throw rt::Error(read_error(path,
-                                   "the sample format is not supported (PCM of 8, 16, 24 "
-                                   "or 32 bits and 32-bit float are)"));
-    if (info.channels < 1 || info.channels > 2)
-        throw rt::Error(read_error(path, "only one or two channels are supported"));
-    if (info.samplerate <= 0 || info.frames < 0)
-        throw rt::Error(read_error(path, "the header is damaged"));
+    int rate() const { return info_.samplerate; }
+    std::size_t channels() const { return static_cast<std::size_t>(info_.channels); }
+    std::size_t frames() const { return static_cast<std::size_t>(info_.frames); }
 
-    const auto frames = static_cast<std::size_t>(info.frames);
-    const auto nch = static_cast<std::size_t>(info.channels);
-    std::vector<double> interleaved(frames * nch);
-    sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
-    const sf_count_t got = sf_readf_double(file, interleaved.data(), info.frames);
-    if (got != info.frames) throw rt::Error(read_error(path, "the sample data is truncated"));
+    // Reads every frame in blocks: put(block, count) receives count interleaved frames.
+    template <class Put>
+    void read_blocks(Put put) {
+        // A block stays in the processor's cache while it is spread out to its destination.
+        constexpr std::size_t kBlockFrames = 4096;
+        std::vector<double> block(kBlockFrames * channels());
+        std::size_t left = frames();
+        while (left > 0) {
+            const std::size_t want = std::min(left, kBlockFrames);
+            const sf_count_t got = sf_readf_double(file_, block.data(), sf_count_t(want));
+            if (got != sf_count_t(want))
+                throw rt::Error(read_error(path_, "the sample data is truncated"));
+            put(block.data(), want);
+            left -= want;
+        }
+    }
 
+  private:
+    void check_format() const {
+        const int major = info_.format & SF_FORMAT_TYPEMASK;
+        if ((major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX) ||
+            !supported_subtype(info_.format))
+            throw rt::Error(read_error(path_,
+                                       "the sample format is not supported (PCM of 8, 16, 24 "
+                                       "or 32 bits and 32-bit float are)"));
+        if (info_.channels < 1 || info_.channels > 2)
+            throw rt::Error(read_error(path_, "only one or two channels are supported"));
+        if (info_.samplerate <= 0 || info_.frames < 0)
+            throw rt::Error(read_error(path_, "the header is damaged"));
+    }
+
+    const std::string& path_;
+    SF_INFO info_{};
+    SNDFILE* file_ = nullptr;
+};
+
+}  // namespace
+
+WavData read_wav(const std::string& path) {
+    Reader reader(path);
+    const std::size_t nch = reader.channels();
     WavData wav;
-    wav.rate = info.samplerate;
-    wav.channels.assign(nch, std::vector<double>(frames));
-    for (std::size_t f = 0; f < frames; ++f)
-        for (std::size_t c = 0; c < nch; ++c) wav.channels[c][f] = interleaved[f * nch + c];
+    wav.rate = reader.rate();
+    wav.channels.resize(nch);
+    for (auto& ch : wav.channels) reserve_large(ch, reader.frames());
+    reader.read_blocks([&](const double* block, std::size_t count) {
+        for (std::size_t c = 0; c < nch; ++c) {
+            std::vector<double>& ch = wav.channels[c];
+            const std::size_t start = ch.size();
+            ch.resize(start + count);
+            double* out = ch.data() + start;
+            for (std::size_t f = 0; f < count; ++f) out[f] = block[f * nch + c];
+        }
+    });
+    return wav;
+}
+
+WavData read_wav_mean(const std::string& path) {
+    Reader reader(path);
+    const std::size_t nch = reader.channels();
+    WavData wav;
+    wav.rate = reader.rate();
+    wav.channels.resize(1);
+    std::vector<double>& mean = wav.channels.front();
+    reserve_large(mean, reader.frames());
+    reader.read_blocks([&](const double* block, std::size_t count) {
+        const std::size_t start = mean.size();
+        mean.resize(start + count);
+        double* out = mean.data() + start;
+        if (nch == 1) {
+            std::copy(block, block + count, out);
+            return;
+        }
+        // Summed from zero in channel order and then divided, as the converters average.
+        for (std::size_t f = 0; f < count; ++f) {
+            double sum = 0;
+            for (std::size_t c = 0; c < nch; ++c) sum += block[f * nch + c];
+            out[f] = sum / double(nch);
+        }
+    });
     return wav;
 }
 

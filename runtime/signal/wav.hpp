@@ -22,6 +22,11 @@ struct WavData {
 // the file) throws rt::Error naming the file.
 WavData read_wav(const std::string& path);
 
+// Reads a recording with its channels averaged sample by sample into one channel, as the
+// converters analyse it, without holding the separate channels: the same checks and errors as
+// read_wav, and half the memory of a stereo file.
+WavData read_wav_mean(const std::string& path);
+
 // The bytes of a 32-bit float WAV file: "RIFF", size, "WAVE", a 16-byte "fmt " chunk
 // (format 3), "data", size, interleaved little-endian samples; values written unchanged.
 // Throws rt::Error when the channels differ in length, there are none, or the data does not

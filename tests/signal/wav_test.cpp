@@ -268,17 +268,48 @@ TEST_F(Wav, HostileFilesFailNamingTheFile) {
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string p = store("hostile.wav", c.bytes);
-        try {
-            read_wav(p);
-            ADD_FAILURE() << "read without error";
-        } catch (const rt::Error& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Cannot read the WAV file \"" + p + "\": ", 0),
-                      0u)
-                << e.what();
-        }
+        const std::string message = test_support::message_of([&] { read_wav(p); });
+        EXPECT_EQ(message.rfind("Cannot read the WAV file \"" + p + "\": ", 0), 0u) << message;
+        // Reading the channels averaged makes the same checks.
+        EXPECT_EQ(test_support::message_of([&] { read_wav_mean(p); }), message);
     }
-    EXPECT_THROW(read_wav(path("missing.wav")), rt::Error);
-    EXPECT_THROW(read_wav(dir_.string()), rt::Error);
+    for (const std::string& p : {path("missing.wav"), dir_.string()}) {
+        EXPECT_THROW(read_wav(p), rt::Error);
+        EXPECT_THROW(read_wav_mean(p), rt::Error);
+    }
+}
+
+// Recordings longer than the reader's blocks come back whole, sample for sample, both as
+// channels and averaged (summed in channel order, then halved, as the converters average).
+TEST_F(Wav, LongRecordingsAsChannelsAndAsTheirMean) {
+    const std::size_t frames = 3 * 4096 + 123;
+    auto left = [](std::size_t f) { return std::int16_t((f * 37) % 65536 - 32768); };
+    auto right = [](std::size_t f) { return std::int16_t(32767 - (f * 101) % 60000); };
+    Bytes stereo, mono;
+    for (std::size_t f = 0; f < frames; ++f) {
+        put(stereo, std::uint16_t(left(f)), 2);
+        put(stereo, std::uint16_t(right(f)), 2);
+        put(mono, std::uint16_t(right(f)), 2);
+    }
+    const std::string two = store("stereo.wav", wav_file({1, 2, 44100, 16}, stereo));
+    const std::string one = store("mono.wav", wav_file({1, 1, 44100, 16}, mono));
+
+    const WavData wav = read_wav(two);
+    ASSERT_EQ(wav.channels.size(), 2u);
+    ASSERT_EQ(wav.frames(), frames);
+    const WavData mean = read_wav_mean(two);
+    EXPECT_EQ(mean.rate, 44100);
+    ASSERT_EQ(mean.channels.size(), 1u);
+    ASSERT_EQ(mean.frames(), frames);
+    const WavData single = read_wav_mean(one);
+    ASSERT_EQ(single.channels.size(), 1u);
+    for (std::size_t f = 0; f < frames; ++f) {
+        const double a = left(f) / 32768.0, b = right(f) / 32768.0;
+        ASSERT_EQ(wav.channels[0][f], a) << f;
+        ASSERT_EQ(wav.channels[1][f], b) << f;
+        ASSERT_EQ(mean.channels[0][f], (0.0 + a + b) / 2) << f;
+        ASSERT_EQ(single.channels[0][f], b) << f;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "reference.hpp"
 #include "runtime/error.hpp"
@@ -49,6 +50,44 @@ TEST(Resample, OutputMatchesReference) {
         const std::vector<double> got = resample(reference::mix(c.n), c.p, c.q);
         ASSERT_EQ(got.size(), want.size());
         EXPECT_LE(max_abs_diff(got, want), 1e-13);
+    }
+}
+
+// The definition summed directly, in increasing input index:
+// y[j] = sum_k x[k] h[half + j q - k p] over the k that hit the filter.
+std::vector<double> direct_resample(const std::vector<double>& x, long p, long q) {
+    const std::vector<double> h = resample_filter(p, q);
+    const auto half = std::int64_t(h.size() / 2), nx = std::int64_t(x.size());
+    const std::int64_t ny = (nx * p + q - 1) / q;
+    std::vector<double> y(static_cast<std::size_t>(ny));
+    for (std::int64_t j = 0; j < ny; ++j) {
+        double sum = 0;
+        for (std::int64_t k = 0; k < nx; ++k) {
+            const std::int64_t n = half + j * q - k * p;
+            if (n >= 0 && n < std::int64_t(h.size())) sum += x[k] * h[std::size_t(n)];
+        }
+        y[std::size_t(j)] = sum;
+    }
+    return y;
+}
+
+// The fast form adds the same products in the same order: bit for bit the direct sums, at the
+// ends (where the filter hangs over the recording), for inputs shorter than the filter, and
+// for every factor the recordings' rates give.
+TEST(Resample, EqualsTheDirectSumsExactly) {
+    struct Case {
+        long p, q;
+        std::size_t n;
+    };
+    for (const Case& c : {Case{1, 5, 3001}, Case{2, 5, 1000}, Case{4, 5, 999}, Case{147, 800, 5000},
+                          Case{441, 400, 700}, Case{441, 800, 900}, Case{147, 1600, 9000},
+                          Case{5, 1, 300}, Case{3, 2, 40}, Case{1, 5, 7}, Case{1, 3, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.p << "/" << c.q << " n " << c.n);
+        const std::vector<double> x = reference::mix(c.n);
+        const std::vector<double> got = resample(x, c.p, c.q);
+        const std::vector<double> want = direct_resample(x, c.p, c.q);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t j = 0; j < got.size(); ++j) ASSERT_EQ(got[j], want[j]) << j;
     }
 }
 

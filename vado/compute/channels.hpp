@@ -14,6 +14,31 @@ struct SpeedTrack {
     std::vector<double> v;
 };
 
+// The samples a converter analyses: the channels of a recording averaged sample by sample. A
+// single channel, or a recording averaged while it was read (rt::signal::read_wav_mean), is
+// used where it lies: a minute of audio is tens of megabytes, and a copy costs more time than
+// the conversion itself.
+class ChannelMean {
+  public:
+    // The mean of y; a single channel is not copied, so y must outlive this object. Throws
+    // rt::Error when there is no channel or the channels differ in length.
+    explicit ChannelMean(const Channels& y);
+    // Samples that are already one channel (averaged, or the one channel a caller picked),
+    // not copied: they must outlive this object.
+    static ChannelMean view(const std::vector<double>& samples) { return ChannelMean(&samples); }
+
+    ChannelMean(const ChannelMean&) = delete;
+    ChannelMean& operator=(const ChannelMean&) = delete;
+
+    const std::vector<double>& values() const { return *values_; }
+
+  private:
+    explicit ChannelMean(const std::vector<double>* samples) : values_(samples) {}
+
+    std::vector<double> mean_;
+    const std::vector<double>* values_;
+};
+
 // The channels averaged sample by sample (a single channel comes back as it is). Throws
 // rt::Error when there is no channel or the channels differ in length.
 std::vector<double> channel_mean(const Channels& y);

@@ -59,16 +59,17 @@ std::vector<std::size_t> without_short_intervals(const std::vector<std::size_t>&
     return kept;
 }
 
-SpeedTrack convert(const Channels& y, double fs, double u, double W, Progress* progress) {
+// The edges of the averaged samples, reported at 0.45 once the samples are ready.
+std::vector<std::size_t> edges_of(const ChannelMean& samples, Progress* progress) {
+    if (progress) progress->update(0.45);
+    return without_short_intervals(last_of_runs(find_edges(samples.values())));
+}
+
+SpeedTrack convert(const std::vector<std::size_t>& edges, double fs, double u, double W,
+                   Progress* progress) {
     auto report = [&](double fraction) {
         if (progress) progress->update(fraction);
     };
-    std::vector<std::size_t> edges;
-    {
-        const std::vector<double> samples = channel_mean(y);
-        report(0.45);
-        edges = without_short_intervals(last_of_runs(find_edges(samples)));
-    }  // the sample-sized data is released here
     report(0.48);
 
     SpeedTrack track;
@@ -97,15 +98,15 @@ SpeedTrack convert(const Channels& y, double fs, double u, double W, Progress* p
     return kept;
 }
 
-}  // namespace
-
-SpeedTrack dig2v(const Channels& y, double fs, double u, double W, const PulseTexts& st,
-                 const OpenProgress& open_progress) {
+// Runs work(progress) inside the progress window; the window is closed also when an error
+// passes through.
+template <class Work>
+SpeedTrack with_progress(const PulseTexts& st, const OpenProgress& open_progress, Work work) {
     std::unique_ptr<Progress> progress;
     if (open_progress) progress = open_progress(0.0, st.wait, st.wb_sdiag);
     SpeedTrack track;
     try {
-        track = convert(y, fs, u, W, progress.get());
+        track = work(progress.get());
     } catch (...) {
         if (progress) {
             try {
@@ -118,6 +119,27 @@ SpeedTrack dig2v(const Channels& y, double fs, double u, double W, const PulseTe
     }
     if (progress) progress->close();
     return track;
+}
+
+}  // namespace
+
+SpeedTrack dig2v(const Channels& y, double fs, double u, double W, const PulseTexts& st,
+                 const OpenProgress& open_progress) {
+    return with_progress(st, open_progress, [&](Progress* progress) {
+        std::vector<std::size_t> edges;
+        {
+            const ChannelMean samples(y);
+            edges = edges_of(samples, progress);
+        }  // an averaged copy of the recording is released here
+        return convert(edges, fs, u, W, progress);
+    });
+}
+
+SpeedTrack dig2v(const ChannelMean& samples, double fs, double u, double W, const PulseTexts& st,
+                 const OpenProgress& open_progress) {
+    return with_progress(st, open_progress, [&](Progress* progress) {
+        return convert(edges_of(samples, progress), fs, u, W, progress);
+    });
 }
 
 }  // namespace vado

@@ -31,5 +31,8 @@ inline constexpr double kEngineSpeedLimit = 500;
 // different lengths.
 SpeedTrack dig2v(const Channels& y, double fs, double u, double W, const PulseTexts& st,
                  const OpenProgress& open_progress = {});
+// The same on samples already averaged (or on the one channel a caller picked).
+SpeedTrack dig2v(const ChannelMean& samples, double fs, double u, double W, const PulseTexts& st,
+                 const OpenProgress& open_progress = {});
 
 }  // namespace vado

@@ -98,16 +98,17 @@ ChannelChoice numbers_of(Ch ch) {
     return {1, 2};
 }
 
-Channels pick(const Channels& y, Ch ch) {
+// The samples a converter reads from ch: one channel where it lies, or both averaged.
+ChannelMean pick(const Channels& y, Ch ch) {
     switch (ch) {
         case Ch::left:
-            return {y[0]};
+            return ChannelMean::view(y[0]);
         case Ch::right:
-            return {y[1]};
+            return ChannelMean::view(y[1]);
         case Ch::both:
             break;
     }
-    return y;
+    return ChannelMean(y);
 }
 
 // A recording as the pairs read it: two channels of equal length, a mono one doubled.

@@ -19,5 +19,8 @@ namespace vado {
 // number, or a recording without channels or with channels of different lengths.
 SpeedTrack wav2v(const Channels& y, double fs, double l, double L, double mr, double Mr,
                  const std::vector<double>& f = {}, const std::vector<double>& t = {});
+// The same on samples already averaged (or on the one channel a caller picked).
+SpeedTrack wav2v(const ChannelMean& x, double fs, double l, double L, double mr, double Mr,
+                 const std::vector<double>& f = {}, const std::vector<double>& t = {});
 
 }  // namespace vado

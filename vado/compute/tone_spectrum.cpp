@@ -17,11 +17,17 @@ std::size_t overlap_by_duration(std::size_t samples, double most) {
 }
 
 std::vector<double> tone_signal(const Channels& y, double fs) {
-    std::vector<double> x = channel_mean(y);
-    if (fs != kToneWorkingRate) {
+    return tone_signal(ChannelMean(y), fs);
+}
+
+std::vector<double> tone_signal(const ChannelMean& samples, double fs) {
+    std::vector<double> x;
+    if (fs == kToneWorkingRate) {
+        x = samples.values();
+    } else {
         if (!(fs > 0) || fs != std::floor(fs) || fs > double(std::numeric_limits<int>::max()))
             throw rt::Error("The resampling factors must be positive integers.");
-        x = rt::signal::resample(x, long(kToneWorkingRate), long(fs));
+        x = rt::signal::resample(samples.values(), long(kToneWorkingRate), long(fs));
     }
     const double mean = x.empty() ? 0.0 : rt::numeric::mean(x);
     for (double& v : x) v -= mean;

@@ -26,6 +26,8 @@ std::size_t overlap_by_duration(std::size_t samples, double most);
 // The channels averaged, brought to the working rate and freed of their mean. Throws rt::Error
 // for a rate that is not a positive whole number, no channels or channels of different lengths.
 std::vector<double> tone_signal(const Channels& y, double fs);
+// The same for samples already averaged or picked (not copied before resampling).
+std::vector<double> tone_signal(const ChannelMean& samples, double fs);
 
 // The grid of `count` frequencies from engine speed mr to Mr (1/min) of a tone with L signals
 // per engine revolution.

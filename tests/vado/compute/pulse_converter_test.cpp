@@ -101,6 +101,12 @@ TEST(PulseConverter, AveragesAStereoPairBeforeSearchingEdges) {
     const Channels shifted{pulses(n, regular), pulses(n, between)};
     for (double v : dig2v(shifted, kFs, 1.325, 1, kTexts).v)
         EXPECT_NEAR(v, 1.325 * kFs / 2205, 0.01 * 1.325 * kFs / 2205);
+    // Samples averaged beforehand (as a recording read averaged) give the very same track.
+    const std::vector<double> mean = vado::channel_mean(shifted);
+    const auto averaged = dig2v(vado::ChannelMean::view(mean), kFs, 1.325, 1, kTexts);
+    const auto separate = dig2v(shifted, kFs, 1.325, 1, kTexts);
+    EXPECT_EQ(averaged.t, separate.t);
+    EXPECT_EQ(averaged.v, separate.v);
 }
 
 struct LimitCase {

@@ -57,6 +57,12 @@ TEST(ToneConverter, AveragesTheChannelsBeforeTheSpectrum) {
     for (double v : wav2v(y, 8820, 1, 1, 3000, 12000).v) EXPECT_NEAR(v, 100, 0.2);
     std::swap(y[0], y[1]);
     for (double v : wav2v(y, 8820, 1, 1, 3000, 12000).v) EXPECT_NEAR(v, 100, 0.2);
+    // Samples averaged beforehand (as a recording read averaged) give the very same track.
+    const std::vector<double> mean = vado::channel_mean(y);
+    const auto averaged = wav2v(vado::ChannelMean::view(mean), 8820, 1, 1, 3000, 12000);
+    const auto separate = wav2v(y, 8820, 1, 1, 3000, 12000);
+    EXPECT_EQ(averaged.t, separate.t);
+    EXPECT_EQ(averaged.v, separate.v);
 }
 
 struct OverlapCase {
