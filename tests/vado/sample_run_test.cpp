@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "runtime/ui/realizer.hpp"
 #include "tests/support/test_support.hpp"
 #include "tests/vado/compute/synthetic.hpp"
+#include "vado/editor_frame.hpp"
 #include "vado/main_window.hpp"
 #include "vado/operation_table.hpp"
 #include "vado/run_evaluation.hpp"
@@ -115,6 +117,37 @@ TEST_F(SampleRun, WithoutTheEditorsDrawsTheTorqueCurve) {
     choose_and_calculate();
     EXPECT_TRUE(gfx::findobj({{"Name", st.cut_File}}).empty());
     expect_the_torque_curve("sample_run");
+}
+
+// With the editors on, as the main window starts: the cut window and then the eraser window
+// open, and continuing both without a change gives the same curve.
+TEST_F(SampleRun, ThroughTheEditorsContinuedUnchangedDrawsTheTorqueCurve) {
+    std::vector<std::string> titles;
+    // the title of the waiting editor, then a click on its bottom-bar button
+    auto step = [&](const std::string& button) {
+        vado_test::serve_events();
+        const gfx::Handle fig = vado::editor_window(st);
+        const gfx::Handle ax = vado::editor_axes(st, fig);
+        titles.push_back(gfx::get(gfx::get(ax, "Title").number(), "String").text());
+        for (gfx::Handle h : gfx::findobj(fig, {{"Type", "uicontrol"}}))
+            if (gfx::get(h, "String").text() == button)
+                QTest::mouseClick(rt::ui::realizer().control(h), Qt::LeftButton);
+    };
+    // a fault in the steps must not leave the run waiting
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [this] {
+        for (gfx::Handle h : gfx::findobj({{"Name", st.cut_File}})) gfx::close(h);
+    });
+    guard.start(60000);
+    QTimer::singleShot(5, [&] {
+        step(st.cut_next);
+        QTimer::singleShot(5, [&] { step(st.cut_done); });
+    });
+    choose_and_calculate();
+    guard.stop();
+    EXPECT_EQ(titles, (std::vector<std::string>{st.titcut, st.titera}));
+    expect_the_torque_curve("sample_run_edited");
 }
 
 }  // namespace
