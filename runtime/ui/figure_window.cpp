@@ -7,12 +7,12 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRubberBand>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 #include "runtime/render/render.hpp"
@@ -29,9 +29,6 @@ using gfx::tree;
 using gfx::Value;
 
 namespace {
-
-// A press and release closer than this (pixels, each direction) is a click, not a drag.
-constexpr double kClickSlop = 4.0;
 
 std::size_t point_count(Handle line) {
     auto& t = tree();
@@ -74,6 +71,22 @@ QCursor custom_cursor(Handle fig) {
     int hy = hot.size() > 0 ? std::clamp(int(std::lround(hot[0])) - 1, 0, 15) : 0;
     int hx = hot.size() > 1 ? std::clamp(int(std::lround(hot[1])) - 1, 0, 15) : 0;
     return QCursor(QPixmap::fromImage(img), hx, hy);
+}
+
+// Draws into the frame's own pixels through Cairo; a drawing that fails is reported on stderr
+// and leaves what it drew so far.
+void draw_on(QImage& frame, const std::function<void(cairo_t*)>& draw) {
+    rt::render::SurfacePtr s(cairo_image_surface_create_for_data(frame.bits(), CAIRO_FORMAT_ARGB32,
+                                                                 frame.width(), frame.height(),
+                                                                 int(frame.bytesPerLine())));
+    cairo_t* cr = cairo_create(s.get());
+    try {
+        draw(cr);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(s.get());
 }
 
 }  // namespace
@@ -132,17 +145,12 @@ FigureWindow::FigureWindow(Handle fig) : QWidget(nullptr), fig_(fig) {
     zoom_out_action_->setCheckable(true);
     connect(zoom_out_action_, &QAction::toggled, this,
             [this](bool on) { set_zoom(on ? ZoomMode::Out : ZoomMode::Off); });
-    toolbar_->addAction("Restore", this, [this] {
-        std::vector<Handle> axes;
-        for (const auto& [ax, saved] : saved_limits_) axes.push_back(ax);
-        for (Handle ax : axes) zoom_restore(ax);
-    });
+    toolbar_->addAction("Restore", this, [this] { zoom_->restore_all(); });
     layout->addWidget(toolbar_);
 
     canvas_ = new Canvas(this);
     layout->addWidget(canvas_, 1);
-    band_ = new QRubberBand(QRubberBand::Rectangle, canvas_);
-    band_->hide();
+    zoom_ = std::make_unique<Zoom>(fig_, canvas_);
 
     apply_title();
     apply_bars();
@@ -319,7 +327,7 @@ void FigureWindow::build_control(Handle h) {
         auto it = controls_.find(c);
         if (it != controls_.end() && it->second.widget) it->second.widget->raise();
     }
-    if (band_) band_->raise();
+    if (zoom_) zoom_->raise_band();
 }
 
 void FigureWindow::apply_control(Handle h) {
@@ -392,13 +400,9 @@ void FigureWindow::content_changed(Handle h, const std::string& property) {
 }
 
 void FigureWindow::content_deleted(Handle h) {
-    saved_limits_.erase(h);
+    if (zoom_) zoom_->forget(h);
     drawn_points_.erase(h);
     appended_.erase(h);
-    if (drag_axes_ == h) {
-        dragging_ = false;
-        band_->hide();
-    }
     mark_dirty();
 }
 
@@ -414,18 +418,9 @@ void FigureWindow::render_full() {
                std::max(1, int(std::lround(canvas_->height() * dpr))));
     frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     frame_.setDevicePixelRatio(dpr);
-    cairo_surface_t* s =
-        cairo_image_surface_create_for_data(frame_.bits(), CAIRO_FORMAT_ARGB32, size.width(),
-                                            size.height(), int(frame_.bytesPerLine()));
-    cairo_t* cr = cairo_create(s);
-    try {
+    draw_on(frame_, [&](cairo_t* cr) {
         rt::render::draw_figure(cr, fig_, size.width(), size.height(), dpr);
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(s);
-    cairo_surface_destroy(s);
+    });
 
     drawn_points_.clear();
     drawn_limits_.clear();
@@ -479,21 +474,12 @@ const QImage& FigureWindow::frame() {
         return frame_;
     }
     if (grown.empty()) return frame_;
-    cairo_surface_t* s =
-        cairo_image_surface_create_for_data(frame_.bits(), CAIRO_FORMAT_ARGB32, frame_.width(),
-                                            frame_.height(), int(frame_.bytesPerLine()));
-    cairo_t* cr = cairo_create(s);
     for (auto [h, n] : grown) {
-        try {
+        draw_on(frame_, [&](cairo_t* cr) {
             rt::render::draw_last_point(cr, h, frame_.width(), frame_.height(), dpr);
-        } catch (const std::exception& e) {
-            std::cerr << e.what() << '\n';
-        }
+        });
         drawn_points_[h] = n;
     }
-    cairo_destroy(cr);
-    cairo_surface_finish(s);
-    cairo_surface_destroy(s);
     return frame_;
 }
 
@@ -544,33 +530,8 @@ void FigureWindow::post_mouse_callback(const std::string& callback, QPointF pos)
 void FigureWindow::mouse_press(QMouseEvent* e, bool double_click) {
     if (!tree().exists(fig_)) return;
     QPointF pos = e->position();
-    if (zoom_ != ZoomMode::Off) {
-        Handle ax =
-            rt::render::axes_at(fig_, pos.x(), pos.y(), canvas_->width(), canvas_->height());
-        if (double_click) {
-            if (ax) {
-                zoom_restore(ax);
-            } else {
-                std::vector<Handle> axes;
-                for (const auto& [a, saved] : saved_limits_) axes.push_back(a);
-                for (Handle a : axes) zoom_restore(a);
-            }
-            dragging_ = false;
-            band_->hide();
-            return;
-        }
-        if (!ax) return;
-        bool out = zoom_ == ZoomMode::Out || e->button() == Qt::RightButton ||
-                   (e->modifiers() & Qt::ShiftModifier);
-        if (out) {
-            zoom_click(ax, pos, 2.0);
-            return;
-        }
-        dragging_ = true;
-        drag_axes_ = ax;
-        drag_start_ = pos;
-        band_->setGeometry(QRect(pos.toPoint(), QSize(0, 0)));
-        band_->show();
+    if (zoom_->mode() != ZoomMode::Off) {
+        zoom_->press(e, double_click);
         return;
     }
     post_mouse_callback(detail::text_of(fig_, "WindowButtonDownFcn"), pos);
@@ -579,8 +540,8 @@ void FigureWindow::mouse_press(QMouseEvent* e, bool double_click) {
 void FigureWindow::mouse_move(QMouseEvent* e) {
     if (!tree().exists(fig_)) return;
     QPointF pos = e->position();
-    if (zoom_ != ZoomMode::Off) {
-        if (dragging_) band_->setGeometry(QRect(drag_start_.toPoint(), pos.toPoint()).normalized());
+    if (zoom_->mode() != ZoomMode::Off) {
+        zoom_->move(e);
         return;
     }
     std::string motion = detail::text_of(fig_, "WindowButtonMotionFcn");
@@ -590,16 +551,8 @@ void FigureWindow::mouse_move(QMouseEvent* e) {
 void FigureWindow::mouse_release(QMouseEvent* e) {
     if (!tree().exists(fig_)) return;
     QPointF pos = e->position();
-    if (zoom_ != ZoomMode::Off) {
-        if (!dragging_) return;
-        dragging_ = false;
-        band_->hide();
-        if (!tree().exists(drag_axes_)) return;
-        QPointF d = pos - drag_start_;
-        if (std::abs(d.x()) < kClickSlop && std::abs(d.y()) < kClickSlop)
-            zoom_click(drag_axes_, drag_start_, 0.5);
-        else
-            zoom_rect(drag_axes_, drag_start_, pos);
+    if (zoom_->mode() != ZoomMode::Off) {
+        zoom_->release(e);
         return;
     }
     // the release point is the current point, also outside the window: a handler that ends a
@@ -608,57 +561,15 @@ void FigureWindow::mouse_release(QMouseEvent* e) {
     if (!up.empty()) post_mouse_callback(up, pos);
 }
 
-// ---- zoom -----------------------------------------------------------------------------------
-
 void FigureWindow::set_zoom(ZoomMode mode) {
-    zoom_ = mode;
+    zoom_->set_mode(mode);
     QSignalBlocker b1(zoom_in_action_), b2(zoom_out_action_);
     zoom_in_action_->setChecked(mode == ZoomMode::In);
     zoom_out_action_->setChecked(mode == ZoomMode::Out);
-    if (mode == ZoomMode::Off) {
-        dragging_ = false;
-        band_->hide();
-    }
 }
 
-void FigureWindow::remember_limits(Handle ax) {
-    if (saved_limits_.count(ax)) return;
-    auto& t = tree();
-    saved_limits_[ax] = {t.get(ax, "XLim"), t.get(ax, "YLim"), t.get(ax, "XLimMode"),
-                         t.get(ax, "YLimMode")};
-}
-
-void FigureWindow::zoom_click(Handle ax, QPointF pos, double factor) {
-    remember_limits(ax);
-    auto p = rt::render::pixel_to_data(ax, pos.x(), pos.y(), canvas_->width(), canvas_->height());
-    auto xl = tree().limits(ax, 'X'), yl = tree().limits(ax, 'Y');
-    double hx = (xl[1] - xl[0]) * factor / 2, hy = (yl[1] - yl[0]) * factor / 2;
-    if (!(hx > 0) || !(hy > 0) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return;
-    tree().set(ax, {{"XLim", Value{p[0] - hx, p[0] + hx}}, {"YLim", Value{p[1] - hy, p[1] + hy}}});
-}
-
-void FigureWindow::zoom_rect(Handle ax, QPointF a, QPointF b) {
-    remember_limits(ax);
-    double w = canvas_->width(), h = canvas_->height();
-    auto pa = rt::render::pixel_to_data(ax, a.x(), a.y(), w, h);
-    auto pb = rt::render::pixel_to_data(ax, b.x(), b.y(), w, h);
-    gfx::Props props;
-    // a drag along one direction only zooms that axis
-    if (std::abs(b.x() - a.x()) >= kClickSlop && pa[0] != pb[0])
-        props.emplace_back("XLim", Value{std::min(pa[0], pb[0]), std::max(pa[0], pb[0])});
-    if (std::abs(b.y() - a.y()) >= kClickSlop && pa[1] != pb[1])
-        props.emplace_back("YLim", Value{std::min(pa[1], pb[1]), std::max(pa[1], pb[1])});
-    if (!props.empty()) tree().set(ax, props);
-}
-
-void FigureWindow::zoom_restore(Handle ax) {
-    auto it = saved_limits_.find(ax);
-    if (it == saved_limits_.end()) return;
-    SavedLimits s = it->second;
-    saved_limits_.erase(it);
-    if (!tree().exists(ax)) return;
-    tree().set(ax,
-               {{"XLim", s.xlim}, {"YLim", s.ylim}, {"XLimMode", s.xmode}, {"YLimMode", s.ymode}});
+ZoomMode FigureWindow::zoom_mode() const {
+    return zoom_->mode();
 }
 
 // ---- menu -----------------------------------------------------------------------------------

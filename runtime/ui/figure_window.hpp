@@ -6,14 +6,15 @@
 #include <QWidget>
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/ui/interaction.hpp"
 
 class QMenuBar;
 class QToolBar;
-class QRubberBand;
 class QAction;
 
 namespace rt::ui {
@@ -38,8 +39,6 @@ class Canvas : public QWidget {
     FigureWindow* owner_;
 };
 
-enum class ZoomMode { Off, In, Out };
-
 class FigureWindow : public QWidget {
   public:
     explicit FigureWindow(gfx::Handle fig);
@@ -63,8 +62,9 @@ class FigureWindow : public QWidget {
     const QImage& frame();
     void flush();
 
+    // The zoom's mode, with the toolbar showing it.
     void set_zoom(ZoomMode mode);
-    ZoomMode zoom_mode() const { return zoom_; }
+    ZoomMode zoom_mode() const;
 
     // Called by the canvas.
     void canvas_resized();
@@ -98,10 +98,6 @@ class FigureWindow : public QWidget {
     // Records where the mouse is in every axes; returns what to store as CurrentPoint.
     std::map<gfx::Handle, std::array<double, 2>> points_at(QPointF pos) const;
     void post_mouse_callback(const std::string& callback, QPointF pos);
-    void zoom_click(gfx::Handle ax, QPointF pos, double factor);
-    void zoom_rect(gfx::Handle ax, QPointF a, QPointF b);
-    void zoom_restore(gfx::Handle ax);
-    void remember_limits(gfx::Handle ax);
     void print_to_file();
 
     gfx::Handle fig_;
@@ -125,16 +121,7 @@ class FigureWindow : public QWidget {
     // the limits their axes had in the frame: a point that moves them needs a full drawing
     std::map<gfx::Handle, std::array<double, 4>> drawn_limits_;
 
-    // Zoom and mouse state.
-    ZoomMode zoom_ = ZoomMode::Off;
-    struct SavedLimits {
-        gfx::Value xlim, ylim, xmode, ymode;
-    };
-    std::map<gfx::Handle, SavedLimits> saved_limits_;
-    bool dragging_ = false;
-    gfx::Handle drag_axes_ = 0;
-    QPointF drag_start_;
-    QRubberBand* band_ = nullptr;
+    std::unique_ptr<Zoom> zoom_;
 };
 
 }  // namespace rt::ui

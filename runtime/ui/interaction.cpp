@@ -1,17 +1,35 @@
 #include "runtime/ui/interaction.hpp"
 
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "runtime/error.hpp"
+#include "runtime/render/render.hpp"
 #include "runtime/ui/figure_window.hpp"
 #include "runtime/ui/realizer.hpp"
+#include "runtime/ui/ui_internal.hpp"
 
 namespace rt::ui {
 
+using gfx::Handle;
+using gfx::tree;
+using gfx::Value;
+
 namespace {
+
+// A press and release closer than this (pixels, each direction) is a click, not a drag.
+constexpr double kClickSlop = 4.0;
+
 FigureWindow& window_of(gfx::Handle fig) {
     FigureWindow* w = realizer().figure_window(fig);
     if (!w) throw Error("Invalid figure handle.");
     return *w;
 }
+
 }  // namespace
 
 void zoom(gfx::Handle fig, bool on) {
@@ -20,6 +38,121 @@ void zoom(gfx::Handle fig, bool on) {
 
 bool zoom_is_on(gfx::Handle fig) {
     return window_of(fig).zoom_mode() != ZoomMode::Off;
+}
+
+Zoom::Zoom(Handle fig, QWidget* canvas)
+    : fig_(fig), canvas_(canvas), band_(new QRubberBand(QRubberBand::Rectangle, canvas)) {
+    band_->hide();
+}
+
+void Zoom::set_mode(ZoomMode mode) {
+    mode_ = mode;
+    if (mode == ZoomMode::Off) {
+        dragging_ = false;
+        band_->hide();
+    }
+}
+
+void Zoom::press(QMouseEvent* e, bool double_click) {
+    QPointF pos = e->position();
+    Handle ax = rt::render::axes_at(fig_, pos.x(), pos.y(), canvas_->width(), canvas_->height());
+    if (double_click) {
+        if (ax)
+            restore(ax);
+        else
+            restore_all();
+        dragging_ = false;
+        band_->hide();
+        return;
+    }
+    if (!ax) return;
+    bool out = mode_ == ZoomMode::Out || e->button() == Qt::RightButton ||
+               (e->modifiers() & Qt::ShiftModifier);
+    if (out) {
+        click(ax, pos, 2.0);
+        return;
+    }
+    dragging_ = true;
+    drag_axes_ = ax;
+    drag_start_ = pos;
+    band_->setGeometry(QRect(pos.toPoint(), QSize(0, 0)));
+    band_->show();
+}
+
+void Zoom::move(QMouseEvent* e) {
+    if (dragging_)
+        band_->setGeometry(QRect(drag_start_.toPoint(), e->position().toPoint()).normalized());
+}
+
+void Zoom::release(QMouseEvent* e) {
+    if (!dragging_) return;
+    dragging_ = false;
+    band_->hide();
+    if (!tree().exists(drag_axes_)) return;
+    QPointF pos = e->position();
+    QPointF d = pos - drag_start_;
+    if (std::abs(d.x()) < kClickSlop && std::abs(d.y()) < kClickSlop)
+        click(drag_axes_, drag_start_, 0.5);
+    else
+        rect(drag_axes_, drag_start_, pos);
+}
+
+void Zoom::restore_all() {
+    std::vector<Handle> axes;
+    for (const auto& [ax, saved] : saved_limits_) axes.push_back(ax);
+    for (Handle ax : axes) restore(ax);
+}
+
+void Zoom::forget(Handle h) {
+    saved_limits_.erase(h);
+    if (drag_axes_ == h) {
+        dragging_ = false;
+        band_->hide();
+    }
+}
+
+void Zoom::raise_band() {
+    band_->raise();
+}
+
+void Zoom::remember_limits(Handle ax) {
+    if (saved_limits_.count(ax)) return;
+    auto& t = tree();
+    saved_limits_[ax] = {t.get(ax, "XLim"), t.get(ax, "YLim"), t.get(ax, "XLimMode"),
+                         t.get(ax, "YLimMode")};
+}
+
+void Zoom::click(Handle ax, QPointF pos, double factor) {
+    remember_limits(ax);
+    auto p = rt::render::pixel_to_data(ax, pos.x(), pos.y(), canvas_->width(), canvas_->height());
+    auto xl = tree().limits(ax, 'X'), yl = tree().limits(ax, 'Y');
+    double hx = (xl[1] - xl[0]) * factor / 2, hy = (yl[1] - yl[0]) * factor / 2;
+    if (!(hx > 0) || !(hy > 0) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return;
+    tree().set(ax, {{"XLim", Value{p[0] - hx, p[0] + hx}}, {"YLim", Value{p[1] - hy, p[1] + hy}}});
+}
+
+void Zoom::rect(Handle ax, QPointF a, QPointF b) {
+    remember_limits(ax);
+    double w = canvas_->width(), h = canvas_->height();
+    auto pa = rt::render::pixel_to_data(ax, a.x(), a.y(), w, h);
+    auto pb = rt::render::pixel_to_data(ax, b.x(), b.y(), w, h);
+    gfx::Props props;
+    // a drag along one direction only zooms that axis
+    if (std::abs(b.x() - a.x()) >= kClickSlop && pa[0] != pb[0])
+        props.emplace_back("XLim", Value{std::min(pa[0], pb[0]), std::max(pa[0], pb[0])});
+    if (std::abs(b.y() - a.y()) >= kClickSlop && pa[1] != pb[1])
+        props.emplace_back("YLim", Value{std::min(pa[1], pb[1]), std::max(pa[1], pb[1])});
+    if (!props.empty()) tree().set(ax, props);
+}
+
+void Zoom::restore(Handle ax) {
+    auto it = saved_limits_.find(ax);
+    if (it == saved_limits_.end()) return;
+    SavedLimits s = it->second;
+    saved_limits_.erase(it);
+    if (!tree().exists(ax)) return;
+    tree().set(ax,
+               {{"XLim", s.xlim}, {"YLim", s.ylim}, {"XLimMode", s.xmode}, {"YLimMode", s.ymode}});
 }
 
 }  // namespace rt::ui

@@ -3,11 +3,59 @@
 // click zooms in by 2 about the point, a shift-click or right click zooms out by 2, and a
 // double click restores the limits the axes had before the first zoom. It writes XLim and
 // YLim into the tree and never runs the window's button functions.
+#include <QPointF>
+#include <map>
+
 #include "runtime/graphics/object_tree.hpp"
+
+class QMouseEvent;
+class QRubberBand;
+class QWidget;
 
 namespace rt::ui {
 
 void zoom(gfx::Handle fig, bool on);
 bool zoom_is_on(gfx::Handle fig);
+
+enum class ZoomMode { Off, In, Out };
+
+// The zoom of one window's client area: its mode, the limits to restore and the rubber band
+// of a drag. The window hands it the mouse while the mode is not Off.
+class Zoom {
+  public:
+    Zoom(gfx::Handle fig, QWidget* canvas);
+
+    ZoomMode mode() const { return mode_; }
+    void set_mode(ZoomMode mode);
+
+    void press(QMouseEvent* e, bool double_click);
+    void move(QMouseEvent* e);
+    void release(QMouseEvent* e);
+    // Every zoomed axes back to the limits it had before its first zoom.
+    void restore_all();
+    // An object left the window: no limits to restore for it, no drag in it.
+    void forget(gfx::Handle h);
+    // The rubber band stays above the controls.
+    void raise_band();
+
+  private:
+    void click(gfx::Handle ax, QPointF pos, double factor);
+    void rect(gfx::Handle ax, QPointF a, QPointF b);
+    void restore(gfx::Handle ax);
+    void remember_limits(gfx::Handle ax);
+
+    struct SavedLimits {
+        gfx::Value xlim, ylim, xmode, ymode;
+    };
+
+    gfx::Handle fig_;
+    QWidget* canvas_;
+    ZoomMode mode_ = ZoomMode::Off;
+    std::map<gfx::Handle, SavedLimits> saved_limits_;
+    bool dragging_ = false;
+    gfx::Handle drag_axes_ = 0;
+    QPointF drag_start_;
+    QRubberBand* band_ = nullptr;
+};
 
 }  // namespace rt::ui
