@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/graphics/limits.hpp"
+#include "runtime/graphics/units.hpp"
 #include "runtime/graphics/value.hpp"
 
 namespace rt::gfx {
@@ -47,9 +49,7 @@ struct Object {
     bool label = false;                  // an axes' title or axis label: not among its Children
 };
 
-enum class Unit { Pixels, Normalized, Inches, Centimeters, Points, Characters };
-std::optional<Unit> unit_from_name(std::string_view name);
-std::string unit_name(Unit u);
+struct PropSpec;
 
 class Tree {
   public:
@@ -70,7 +70,6 @@ class Tree {
     // The canonical spelling of a property of this object's type; throws when unknown or
     // ambiguous.
     std::string canonical(Handle h, std::string_view name) const;
-    bool has_property(Handle h, std::string_view name) const;
 
     // Deletes objects with everything under them; handles are never reused.
     void remove(Handle h);
@@ -92,10 +91,17 @@ class Tree {
     std::array<double, 4> pixel_position(Handle h) const;
     // Sets the Position from pixels, converting to the object's Units.
     void set_pixel_position(Handle h, const std::array<double, 4>& px);
+    // A position of a figure, axes or control from one unit to another; normalized units are
+    // fractions of the screen (figures) or of the figure's client area.
+    std::array<double, 4> convert_position(Handle h, const std::array<double, 4>& pos, Unit from,
+                                           Unit to) const;
     double screen_ppi() const;
     // Paper size in inches in the figure's PaperType and PaperOrientation; PaperPosition in inches.
     std::array<double, 2> paper_size_inches(Handle fig) const;
     std::array<double, 4> paper_position_inches(Handle fig) const;
+    // A rectangle on the figure's sheet from one paper unit to another.
+    std::array<double, 4> convert_paper_rect(Handle fig, const std::array<double, 4>& rect,
+                                             Unit from, Unit to) const;
 
     // Axis limits as drawn in the window: the manual limits, or the automatic ones from the
     // data, with an automatic axis widened for equal units (DataAspectRatioMode "manual") in
@@ -110,11 +116,11 @@ class Tree {
     Object& obj(Handle h);
     void notify_created(Handle h);
     void notify_changed(Handle h, const std::string& prop);
-    void apply(Object& o, const std::string& canon, const Value& v);
-    Value get_canonical(const Object& o, const std::string& canon) const;
+    // Sets one property by the schema's rules.
+    void apply(Object& o, const PropSpec& spec, const Value& v);
+    // Reads one property by the schema's rules.
+    Value read(const Object& o, const PropSpec& spec) const;
     void remove_recursive(Handle h, std::vector<std::pair<Handle, Type>>& gone);
-    std::array<double, 4> convert_position(const Object& o, const std::array<double, 4>& pos,
-                                           Unit from, Unit to) const;
     std::array<double, 2> reference_size_pixels(const Object& o) const;
     std::array<double, 2> data_range(Handle axes, char axis) const;
 
@@ -154,22 +160,5 @@ bool is_held(Handle ax);
 Handle title(Handle ax, const std::string& text, const Props& props = {});
 Handle xlabel(Handle ax, const std::string& text, const Props& props = {});
 Handle ylabel(Handle ax, const std::string& text, const Props& props = {});
-
-// Ticks at 1, 2 or 5 times a power of ten, at most about ten intervals, from lo to hi.
-std::vector<double> nice_ticks(double lo, double hi);
-
-// Equal data units on both axes in a box of w x h (any unit): an automatic axis widens about
-// its middle so that the box keeps its size; with both axes fixed the limits stay and the box
-// shrinks about its centre instead. `aspect` is the DataAspectRatio's x and y.
-struct EqualUnits {
-    std::array<double, 2> x, y;  // limits
-    std::array<double, 4> box;   // left, top, width, height, inside the box given
-};
-EqualUnits fit_equal_units(std::array<double, 2> x, std::array<double, 2> y,
-                           const std::array<double, 4>& box, std::array<double, 2> aspect,
-                           bool x_auto, bool y_auto);
-
-// Colour from a colour value: [r g b] or a colour letter/name ("k", "white").
-std::optional<std::array<double, 3>> color_from(const Value& v);
 
 }  // namespace rt::gfx

@@ -1,6 +1,7 @@
 #include "runtime/graphics/schema.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "runtime/error.hpp"
@@ -9,6 +10,10 @@
 namespace rt::gfx {
 
 namespace {
+
+// Spelling of the type inside root default names ("DefaultUicontrolUnits").
+const char* kDefaultTypeNames[] = {"Root", "Figure", "Axes",  "Uicontrol",
+                                   "Line", "Text",   "Image", "Patch"};
 
 const std::vector<std::string> kOnOff{"on", "off"};
 const std::vector<std::string> kUnits{"pixels",      "normalized", "inches",
@@ -30,23 +35,152 @@ const std::vector<std::string> kFontUnits{"points", "pixels", "normalized", "inc
 const std::vector<std::string> kFontWeights{"normal", "bold", "light", "demi"};
 const std::vector<std::string> kHAlign{"left", "center", "right"};
 
+// ---- what setting a property does besides keeping the value ----
+
+// The root's current figure: one of its figures, or none.
+void store_current_figure(Tree& t, Object& o, const PropSpec& spec, const Value& v) {
+    if (v.is_empty()) {
+        o.props[spec.name] = Value();
+        return;
+    }
+    const Handle f = v.number();
+    if (!t.exists(f) || t.type_of(f) != Type::Figure) throw Error("Invalid figure handle.");
+    t.set_current_figure(f);
+}
+
+// A figure's current axes: axes of that figure.
+void store_current_axes(Tree& t, Object& o, const PropSpec& spec, const Value& v) {
+    const Handle a = v.number();
+    if (!t.exists(a) || t.type_of(a) != Type::Axes || t.object(a).parent != o.handle)
+        throw Error("CurrentAxes must be axes of this figure.");
+    o.props[spec.name] = Value(a);
+}
+
+// XLim, YLim: increasing limits, which turn the limit mode manual.
+void store_limits(Tree&, Object& o, const PropSpec& spec, const Value& v) {
+    const auto& n = v.numbers();
+    if (n.size() != 2 || !(n[0] < n[1]))
+        throw Error("Bad value for axes property: '" + spec.name +
+                    "'. Values must be increasing and non-NaN.");
+    o.props[spec.name] = v;
+    o.props[spec.name + "Mode"] = Value("manual");
+}
+
+// XTick, YTick: the ticks given (anything but numbers: none), which turn the tick mode manual.
+void store_ticks(Tree&, Object& o, const PropSpec& spec, const Value& v) {
+    o.props[spec.name] = Value(v.is_numbers() ? v.numbers() : std::vector<double>{});
+    o.props[spec.name + "Mode"] = Value("manual");
+}
+
+// Units of a figure, axes or control: the Position keeps its place, expressed in the new units.
+void store_units(Tree& t, Object& o, const PropSpec& spec, const Value& v) {
+    const auto from = unit_from_name(o.props[spec.name].text()), to = unit_from_name(v.text());
+    if (from && to && *from != *to) {
+        const auto pos = t.convert_position(o.handle, as_rect(o.props["Position"]), *from, *to);
+        o.props["Position"] = Value{pos[0], pos[1], pos[2], pos[3]};
+    }
+    o.props[spec.name] = v;
+}
+
+// PaperUnits: the PaperPosition keeps its place on the sheet, expressed in the new units.
+void store_paper_units(Tree& t, Object& o, const PropSpec& spec, const Value& v) {
+    const auto from = unit_from_name(o.props[spec.name].text()), to = unit_from_name(v.text());
+    if (from && to && *from != *to) {
+        const auto pos =
+            t.convert_paper_rect(o.handle, as_rect(o.props["PaperPosition"]), *from, *to);
+        o.props["PaperPosition"] = Value{pos[0], pos[1], pos[2], pos[3]};
+    }
+    o.props[spec.name] = v;
+}
+
+// Position and PaperPosition of figures, axes and controls: four numbers.
+void store_rect(Tree&, Object& o, const PropSpec& spec, const Value& v) {
+    if (!v.is_numbers() || v.numbers().size() != 4)
+        throw Error("Bad value for " + type_name(o.type) + " property: '" + spec.name +
+                    "'. Value must be a 4 element vector.");
+    o.props[spec.name] = v;
+}
+
+// ---- what reading a property gives besides the value kept ----
+
+Value read_type(const Tree&, const Object& o, const PropSpec&) {
+    return Value(type_name(o.type));
+}
+
+Value read_parent(const Tree&, const Object& o, const PropSpec&) {
+    return Value(o.parent);
+}
+
+// The children newest first, without the axes' title and labels; a column of handles.
+Value read_children(const Tree& t, const Object& o, const PropSpec&) {
+    std::vector<double> kids;
+    for (Handle c : o.children)
+        if (!t.object(c).label) kids.push_back(c);
+    Matrix m(kids.size(), kids.empty() ? 0 : 1);
+    m.data = kids;
+    return Value(m);
+}
+
+// The sheet's width and height in the PaperUnits (normalized: 1 by 1).
+Value read_paper_size(const Tree& t, const Object& o, const PropSpec&) {
+    const auto s = t.paper_size_inches(o.handle);
+    const Unit u = unit_from_name(o.props.at("PaperUnits").text()).value_or(Unit::Inches);
+    const auto r = t.convert_paper_rect(o.handle, {s[0], s[1], s[0], s[1]}, Unit::Inches, u);
+    return Value{r[0], r[1]};
+}
+
+// The limits as drawn: manual ones, or automatic ones from the data.
+Value read_limits(const Tree& t, const Object& o, const PropSpec& spec) {
+    const auto l = t.limits(o.handle, spec.name[0]);
+    return Value{l[0], l[1]};
+}
+
+Value read_ticks(const Tree& t, const Object& o, const PropSpec& spec) {
+    return Value(t.ticks(o.handle, spec.name[0]));
+}
+
+// ---- the properties ----
+
 PropSpec P(std::string n, Value v, std::vector<std::string> c = {}) {
-    return PropSpec{std::move(n), std::move(v), std::move(c), false, false};
+    PropSpec p;
+    p.name = std::move(n);
+    p.initial = std::move(v);
+    p.choices = std::move(c);
+    return p;
 }
+// A colour.
 PropSpec C(std::string n, Value v) {
-    return PropSpec{std::move(n), std::move(v), {}, true, false};
+    PropSpec p = P(std::move(n), std::move(v));
+    p.color = true;
+    return p;
 }
-PropSpec Computed(std::string n) {
-    return PropSpec{std::move(n), Value(), {}, false, true};
+// Read from the tree's state, never set.
+PropSpec Computed(std::string n, ReadRule read) {
+    PropSpec p = P(std::move(n), Value());
+    p.computed = true;
+    p.read_only = true;
+    p.read = read;
+    return p;
+}
+// Kept with the object, but changed only by the tree's own operations.
+PropSpec ReadOnly(std::string n) {
+    PropSpec p = P(std::move(n), Value());
+    p.read_only = true;
+    return p;
+}
+PropSpec Rule(PropSpec p, StoreRule store, ReadRule read = nullptr) {
+    p.store = store;
+    p.read = read;
+    return p;
 }
 
 std::vector<PropSpec> common() {
     return {P("Tag", ""),
             P("UserData", Value()),
             P("Visible", "on", kOnOff),
-            Computed("Type"),
-            Computed("Parent"),
-            Computed("Children"),
+            Computed("Type", read_type),
+            Computed("Parent", read_parent),
+            Computed("Children", read_children),
             P("ButtonDownFcn", ""),
             P("HandleVisibility", "on", {"on", "off", "callback"})};
 }
@@ -57,7 +191,8 @@ std::vector<PropSpec> build(Type t) {
     auto add = [&](std::initializer_list<PropSpec> list) { s.insert(s.end(), list); };
     switch (t) {
         case Type::Root:
-            add({Computed("Type"), Computed("Children"), Computed("CurrentFigure"),
+            add({Computed("Type", read_type), Computed("Children", read_children),
+                 Rule(P("CurrentFigure", Value()), store_current_figure),
                  P("ScreenSize", {1, 1, 1920, 1080}), P("ScreenPixelsPerInch", 96.0),
                  P("Units", "pixels", kUnits), P("Tag", ""), P("UserData", Value()),
                  P("ShowHiddenHandles", "off", kOnOff)});
@@ -65,33 +200,37 @@ std::vector<PropSpec> build(Type t) {
         case Type::Figure:
             add({P("Name", ""), P("NumberTitle", "on", kOnOff),
                  P("MenuBar", "figure", {"figure", "none"}),
-                 P("Toolbar", "auto", {"auto", "figure", "none"}), P("Units", "pixels", kUnits),
+                 P("Toolbar", "auto", {"auto", "figure", "none"}),
+                 Rule(P("Units", "pixels", kUnits), store_units),
                  // 20 x 14 cm at 96 pixels per inch: room for the calculators' longest
                  // labels in the controls' font
-                 P("Position", {232, 258, 756, 529}), P("Pointer", "arrow", kPointers),
-                 P("PointerShapeCData", Matrix(16, 16, 1.0)), P("PointerShapeHotSpot", {1, 1}),
-                 P("WindowButtonDownFcn", ""), P("WindowButtonMotionFcn", ""),
-                 P("WindowButtonUpFcn", ""), P("CloseRequestFcn", ""),
-                 P("PaperType", "usletter", kPaperTypes), P("PaperUnits", "inches", kPaperUnits),
+                 Rule(P("Position", {232, 258, 756, 529}), store_rect),
+                 P("Pointer", "arrow", kPointers), P("PointerShapeCData", Matrix(16, 16, 1.0)),
+                 P("PointerShapeHotSpot", {1, 1}), P("WindowButtonDownFcn", ""),
+                 P("WindowButtonMotionFcn", ""), P("WindowButtonUpFcn", ""),
+                 P("CloseRequestFcn", ""), P("PaperType", "usletter", kPaperTypes),
+                 Rule(P("PaperUnits", "inches", kPaperUnits), store_paper_units),
                  P("PaperOrientation", "portrait", {"portrait", "landscape", "rotated"}),
-                 P("PaperPosition", {0.25, 2.5, 8, 6}), Computed("PaperSize"),
+                 Rule(P("PaperPosition", {0.25, 2.5, 8, 6}), store_rect),
+                 Computed("PaperSize", read_paper_size),
                  P("PaperPositionMode", "manual", {"auto", "manual"}),
                  P("Renderer", "painters", {"painters", "zbuffer", "opengl", "None"}),
-                 P("RendererMode", "auto", {"auto", "manual"}), Computed("CurrentAxes"),
-                 P("Colormap", jet()), C("Color", {0.8, 0.8, 0.8}), P("NextPlot", "add", kNextPlot),
+                 P("RendererMode", "auto", {"auto", "manual"}),
+                 Rule(P("CurrentAxes", Value()), store_current_axes), P("Colormap", jet()),
+                 C("Color", {0.8, 0.8, 0.8}), P("NextPlot", "add", kNextPlot),
                  P("Resize", "on", kOnOff), P("IntegerHandle", "on", kOnOff),
                  P("DoubleBuffer", "on", kOnOff)});
             break;
         case Type::Axes:
-            add({P("Units", "normalized", kUnits),
-                 P("Position", {0.13, 0.11, 0.775, 0.815}),
+            add({Rule(P("Units", "normalized", kUnits), store_units),
+                 Rule(P("Position", {0.13, 0.11, 0.775, 0.815}), store_rect),
                  P("NextPlot", "replace", kNextPlot),
-                 Computed("XLim"),
-                 Computed("YLim"),
+                 Rule(P("XLim", {0, 1}), store_limits, read_limits),
+                 Rule(P("YLim", {0, 1}), store_limits, read_limits),
                  P("XLimMode", "auto", {"auto", "manual"}),
                  P("YLimMode", "auto", {"auto", "manual"}),
-                 Computed("XTick"),
-                 Computed("YTick"),
+                 Rule(P("XTick", Value(std::vector<double>{})), store_ticks, read_ticks),
+                 Rule(P("YTick", Value(std::vector<double>{})), store_ticks, read_ticks),
                  P("XTickMode", "auto", {"auto", "manual"}),
                  P("YTickMode", "auto", {"auto", "manual"}),
                  P("XTickLabel", Value()),
@@ -118,9 +257,9 @@ std::vector<PropSpec> build(Type t) {
                  P("DataAspectRatio", {1, 1, 1}),
                  P("DataAspectRatioMode", "auto", {"auto", "manual"}),
                  P("PlotBoxAspectRatioMode", "auto", {"auto", "manual"}),
-                 Computed("Title"),
-                 Computed("XLabel"),
-                 Computed("YLabel"),
+                 ReadOnly("Title"),
+                 ReadOnly("XLabel"),
+                 ReadOnly("YLabel"),
                  P("XAxisLocation", "bottom", {"bottom", "top"}),
                  P("YAxisLocation", "left", {"left", "right"}),
                  P("TickDir", "in", {"in", "out"}),
@@ -135,8 +274,8 @@ std::vector<PropSpec> build(Type t) {
                  P("Value", 0.0),
                  P("Max", 1.0),
                  P("Min", 0.0),
-                 P("Units", "pixels", kUnits),
-                 P("Position", {20, 20, 60, 20}),
+                 Rule(P("Units", "pixels", kUnits), store_units),
+                 Rule(P("Position", {20, 20, 60, 20}), store_rect),
                  P("HorizontalAlignment", "center", kHAlign),
                  P("Callback", ""),
                  P("Enable", "on", {"on", "off", "inactive"}),
@@ -238,6 +377,45 @@ const PropSpec& find_spec(Type t, std::string_view name) {
         throw Error("Ambiguous " + type_name(t) + " property: '" + std::string(name) + "'.");
     throw Error("There is no '" + std::string(name) + "' property in the '" + type_name(t) +
                 "' class.");
+}
+
+Value checked_value(const PropSpec& spec, const Value& v) {
+    if (!spec.choices.empty()) {
+        if (!v.is_text()) throw Error("Bad property value for property " + spec.name + ".");
+        return Value(resolve_choice(spec, v.text()));
+    }
+    if (spec.color && v.is_text()) {
+        if (auto c = color_from(v)) return Value{(*c)[0], (*c)[1], (*c)[2]};
+        std::string t = rt::to_lower(v.text());
+        if (t != "none" && t != "auto" && t != "flat" && t != "interp")
+            throw Error("Bad color value '" + v.text() + "' for property " + spec.name + ".");
+        return Value(t);
+    }
+    return v;
+}
+
+std::optional<std::pair<Type, std::string_view>> split_default(std::string_view name) {
+    if (name.size() <= 7 || rt::to_lower(name.substr(0, 7)) != "default") return std::nullopt;
+    std::string_view rest = name.substr(7);
+    for (int t = 1; t < 8; ++t) {
+        std::string tn = rt::to_lower(kDefaultTypeNames[t]);
+        if (rest.size() > tn.size() && rt::to_lower(rest.substr(0, tn.size())) == tn)
+            return std::make_pair(Type(t), rest.substr(tn.size()));
+    }
+    return std::nullopt;
+}
+
+std::string default_name(Type t, const PropSpec& spec) {
+    return std::string("Default") + kDefaultTypeNames[int(t)] + spec.name;
+}
+
+void complete_new_object(Object& o, const Props& given) {
+    if (o.type != Type::UIControl) return;
+    const std::string style = o.props["Style"].text();
+    const bool value_given = std::any_of(given.begin(), given.end(), [&](const auto& p) {
+        return find_spec(o.type, p.first).name == "Value";
+    });
+    if ((style == "popupmenu" || style == "listbox") && !value_given) o.props["Value"] = Value(1.0);
 }
 
 std::string resolve_choice(const PropSpec& spec, std::string_view value) {

@@ -1,5 +1,7 @@
 #include "runtime/graphics/value.hpp"
 
+#include <utility>
+
 #include "runtime/error.hpp"
 #include "runtime/numeric/text_number.hpp"
 
@@ -88,6 +90,30 @@ bool Value::operator==(const Value& o) const {
         default:
             return false;
     }
+}
+
+std::array<double, 4> as_rect(const Value& v) {
+    std::array<double, 4> r{0, 0, 0, 0};
+    const auto& n = v.numbers();
+    for (std::size_t i = 0; i < 4 && i < n.size(); ++i) r[i] = n[i];
+    return r;
+}
+
+std::optional<std::array<double, 3>> color_from(const Value& v) {
+    if (v.is_numbers() && v.numbers().size() >= 3) {
+        const auto& n = v.numbers();
+        return std::array<double, 3>{n[0], n[1], n[2]};
+    }
+    if (!v.is_text()) return std::nullopt;
+    static const std::pair<const char*, std::array<double, 3>> names[] = {
+        {"y", {1, 1, 0}}, {"yellow", {1, 1, 0}}, {"m", {1, 0, 1}}, {"magenta", {1, 0, 1}},
+        {"c", {0, 1, 1}}, {"cyan", {0, 1, 1}},   {"r", {1, 0, 0}}, {"red", {1, 0, 0}},
+        {"g", {0, 1, 0}}, {"green", {0, 1, 0}},  {"b", {0, 0, 1}}, {"blue", {0, 0, 1}},
+        {"w", {1, 1, 1}}, {"white", {1, 1, 1}},  {"k", {0, 0, 0}}, {"black", {0, 0, 0}}};
+    std::string t = rt::to_lower(v.text());
+    for (const auto& [n, c] : names)
+        if (t == n) return c;
+    return std::nullopt;
 }
 
 }  // namespace rt::gfx

@@ -2,10 +2,12 @@
 // The value a property holds, or an argument parsed from a callback string: numbers (a matrix,
 // a row or a scalar), one text, rows of text, or a true-colour picture. Everywhere else the
 // programs use plain C++ types.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,5 +74,11 @@ class Value {
     std::vector<std::string> rows_;
     std::shared_ptr<const Picture> picture_;
 };
+
+// The first four numbers of a value, missing ones 0: a position or a rectangle.
+std::array<double, 4> as_rect(const Value& v);
+
+// Colour from a colour value: [r g b] or a colour letter/name ("k", "white").
+std::optional<std::array<double, 3>> color_from(const Value& v);
 
 }  // namespace rt::gfx
