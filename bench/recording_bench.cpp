@@ -121,14 +121,20 @@ BENCHMARK(BM_Recording_ReadWav2v_FirstCall)
     ->Unit(benchmark::kMillisecond);
 
 // What the machine does at the least with the file: decode it into one interleaved buffer
-// and run one real 4096-point FFT per column of the tone converter. The buffer is made once
-// and decoded into again, so that this measures the work and not fresh memory.
+// and run one real 4096-point FFT per column of the tone converter. The buffer is made and
+// touched before the timing starts and decoded into again, so that this measures the work and
+// not fresh memory (which costs more than the decoding on some virtual machines).
 void BM_Recording_Baseline_DecodeAndFft(benchmark::State& state) {
     const std::string& path = recording();
     double* in = fftw_alloc_real(kFftLength);
     fftw_complex* out = fftw_alloc_complex(kFftLength / 2 + 1);
     const fftw_plan plan = fftw_plan_dft_r2c_1d(kFftLength, in, out, FFTW_ESTIMATE);
     std::vector<double> samples;
+    {
+        SF_INFO info{};
+        SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+        if (file) samples.assign(std::size_t(info.frames) * std::size_t(info.channels), 0.0);
+    }
     for (auto _ : state) {
         SF_INFO info{};
         SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));

@@ -129,7 +129,13 @@ class BranchResampler {
         }
     }
 
-    void run(const double* x, std::int64_t nx, double* y, std::int64_t ny) const {
+    // Built for wider vector units too, chosen when the program starts: a plain x86-64 build
+    // multiplies two doubles at a time, AVX four. The sums stay the same (no fused
+    // multiply-add: see the top-level build file).
+    __attribute__((target_clones("avx512f", "avx2", "default"))) void run(const double* x,
+                                                                          std::int64_t nx,
+                                                                          double* y,
+                                                                          std::int64_t ny) const {
         // Outputs per residue and block: the transposed block stays within the cache.
         const std::int64_t block = std::clamp<std::int64_t>(kBlockValues / q_, 16, 1024);
         const std::int64_t width = block + last_row_ - first_row_;

@@ -46,9 +46,11 @@ class ChirpZ {
         for (cd& v : post_) v /= double(nfft_);
     }
 
-    // x has n values (real or complex), out receives m values.
+    // x has n values (real or complex), out receives m values. Built for wider vector units
+    // too, as the resampler is, with the same results.
     template <class T>
-    void transform(const T* x, cd* out) {
+    __attribute__((target_clones("avx512f", "avx2", "default"))) void transform(const T* x,
+                                                                                cd* out) {
         const std::size_t n = pre_.size();
         for (std::size_t j = 0; j < n; ++j) work_[j] = times(x[j], pre_[j]);
         std::fill(work_.get() + n, work_.get() + nfft_, cd());
