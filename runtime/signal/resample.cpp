@@ -9,6 +9,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/signal/large_buffer.hpp"
+#include "runtime/signal/vector_clones.hpp"
 
 namespace rt::signal {
 
@@ -129,13 +130,7 @@ class BranchResampler {
         }
     }
 
-    // Built for wider vector units too, chosen when the program starts: a plain x86-64 build
-    // multiplies two doubles at a time, AVX four. The sums stay the same (no fused
-    // multiply-add: see the top-level build file).
-    __attribute__((target_clones("avx512f", "avx2", "default"))) void run(const double* x,
-                                                                          std::int64_t nx,
-                                                                          double* y,
-                                                                          std::int64_t ny) const {
+    RT_VECTOR_CLONES void run(const double* x, std::int64_t nx, double* y, std::int64_t ny) const {
         // Outputs per residue and block: the transposed block stays within the cache.
         const std::int64_t block = std::clamp<std::int64_t>(kBlockValues / q_, 16, 1024);
         const std::int64_t width = block + last_row_ - first_row_;

@@ -6,6 +6,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/signal/fft_plans.hpp"
+#include "runtime/signal/vector_clones.hpp"
 
 namespace rt::signal {
 
@@ -46,11 +47,13 @@ class ChirpZ {
         for (cd& v : post_) v /= double(nfft_);
     }
 
-    // x has n values (real or complex), out receives m values. Built for wider vector units
-    // too, as the resampler is, with the same results.
+    // x has n values (real or complex), out receives m values.
+    RT_VECTOR_CLONES void transform(const double* x, cd* out) { transform_of(x, out); }
+    RT_VECTOR_CLONES void transform(const cd* x, cd* out) { transform_of(x, out); }
+
+  private:
     template <class T>
-    __attribute__((target_clones("avx512f", "avx2", "default"))) void transform(const T* x,
-                                                                                cd* out) {
+    [[gnu::always_inline]] void transform_of(const T* x, cd* out) {
         const std::size_t n = pre_.size();
         for (std::size_t j = 0; j < n; ++j) work_[j] = times(x[j], pre_[j]);
         std::fill(work_.get() + n, work_.get() + nfft_, cd());
@@ -60,7 +63,6 @@ class ChirpZ {
         for (std::size_t k = 0; k < post_.size(); ++k) out[k] = times(work_[k], post_[k]);
     }
 
-  private:
     std::vector<cd> pre_;
     std::vector<cd> post_;
     std::size_t nfft_;
