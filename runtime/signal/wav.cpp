@@ -221,7 +221,13 @@ WavData read_wav_mean(const std::string& path) {
             std::copy(block, block + count, out);
             return;
         }
-        // Summed from zero in channel order and then divided, as the converters average.
+        // Summed from zero in channel order and then divided, as the converters average. Two
+        // channels (all there can be) get a loop of their own, which the compiler vectorises.
+        if (nch == 2) {
+            for (std::size_t f = 0; f < count; ++f)
+                out[f] = (0.0 + block[2 * f] + block[2 * f + 1]) / 2.0;
+            return;
+        }
         for (std::size_t f = 0; f < count; ++f) {
             double sum = 0;
             for (std::size_t c = 0; c < nch; ++c) sum += block[f * nch + c];
