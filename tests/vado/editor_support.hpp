@@ -58,20 +58,15 @@ class EditorTest : public StartedProgram {
     }
 
     // The steps the user takes once the editor waits, one after another, each after the
-    // events of the previous one have been served.
+    // events of the previous one have been served and while an editor window is open.
     void user(std::vector<std::function<void()>> steps) {
-        auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-        next_step(shared, 0);
-    }
-    static void next_step(std::shared_ptr<std::vector<std::function<void()>>> steps,
-                          std::size_t i) {
-        if (i >= steps->size()) return;
-        QTimer::singleShot(5, [steps, i] {
-            serve_events();
-            (*steps)[i]();
-            serve_events();
-            next_step(steps, i + 1);
-        });
+        std::vector<ScriptedUser::Step> script;
+        for (auto& act : steps)
+            script.push_back({[this] {
+                                  return !rt::gfx::findobj({{"Name", st.cut_File}}).empty();
+                              },
+                              std::move(act)});
+        user_.start(std::move(script));
     }
 
     rt::gfx::Handle editor() const { return vado::editor_window(st); }
@@ -136,6 +131,7 @@ class EditorTest : public StartedProgram {
   private:
     rt::script::OperationTable table_ = vado::operation_table();
     QTimer guard_;
+    ScriptedUser user_;
 };
 
 }  // namespace vado_test

@@ -123,15 +123,23 @@ TEST_F(SampleRun, WithoutTheEditorsDrawsTheTorqueCurve) {
 // open, and continuing both without a change gives the same curve.
 TEST_F(SampleRun, ThroughTheEditorsContinuedUnchangedDrawsTheTorqueCurve) {
     std::vector<std::string> titles;
-    // the title of the waiting editor, then a click on its bottom-bar button
-    auto step = [&](const std::string& button) {
-        vado_test::serve_events();
-        const gfx::Handle fig = vado::editor_window(st);
-        const gfx::Handle ax = vado::editor_axes(st, fig);
-        titles.push_back(gfx::get(gfx::get(ax, "Title").number(), "String").text());
-        for (gfx::Handle h : gfx::findobj(fig, {{"Type", "uicontrol"}}))
-            if (gfx::get(h, "String").text() == button)
-                QTest::mouseClick(rt::ui::realizer().control(h), Qt::LeftButton);
+    // the editor with this title waits: a click on its bottom-bar button
+    auto step = [&](const std::string& title, const std::string& button) {
+        auto editor_title = [this] {
+            const auto open = gfx::findobj({{"Name", st.cut_File}});
+            if (open.empty()) return std::string();
+            const gfx::Handle ax = vado::editor_axes(st, open.front());
+            return gfx::get(gfx::get(ax, "Title").number(), "String").text();
+        };
+        return vado_test::ScriptedUser::Step{
+            [=] { return editor_title() == title; },
+            [&, editor_title, button] {
+                titles.push_back(editor_title());
+                const gfx::Handle fig = vado::editor_window(st);
+                for (gfx::Handle h : gfx::findobj(fig, {{"Type", "uicontrol"}}))
+                    if (gfx::get(h, "String").text() == button)
+                        QTest::mouseClick(rt::ui::realizer().control(h), Qt::LeftButton);
+            }};
     };
     // a fault in the steps must not leave the run waiting
     QTimer guard;
@@ -140,10 +148,8 @@ TEST_F(SampleRun, ThroughTheEditorsContinuedUnchangedDrawsTheTorqueCurve) {
         for (gfx::Handle h : gfx::findobj({{"Name", st.cut_File}})) gfx::close(h);
     });
     guard.start(60000);
-    QTimer::singleShot(5, [&] {
-        step(st.cut_next);
-        QTimer::singleShot(5, [&] { step(st.cut_done); });
-    });
+    vado_test::ScriptedUser user;
+    user.start({step(st.titcut, st.cut_next), step(st.titera, st.cut_done)});
     choose_and_calculate();
     guard.stop();
     EXPECT_EQ(titles, (std::vector<std::string>{st.titcut, st.titera}));

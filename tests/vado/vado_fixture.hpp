@@ -2,10 +2,14 @@
 // Shared by the dyno program's tests: which edition the test program was linked with, and a
 // fixture that starts the program in a fresh working folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
@@ -33,9 +37,10 @@ class WorkFolder {
     WorkFolder() {
         previous_ = std::filesystem::current_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            std::filesystem::temp_directory_path() / ("vado_test_" + std::string(kEdition) + "_" +
-                                                      info->test_suite_name() + "_" + info->name());
+        // the process id keeps test runs side by side (another build, a sanitizer run) apart
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vado_test_" + std::string(kEdition) + "_" + info->test_suite_name() + "_" +
+                info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
@@ -53,6 +58,29 @@ class WorkFolder {
 
 // Serves what Qt has pending.
 void serve_events();
+
+// A user scripted to act in windows the program opens while it waits in them: each step runs
+// from the event loop once its window is there (ready()), after the events before it have
+// been served. The program opens such a window only after its own work (reading, converting,
+// a progress window that serves events meanwhile), so a fixed delay may come too early on a
+// loaded machine. The steps not yet run when the user is destroyed are dropped.
+class ScriptedUser {
+  public:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void start(std::vector<Step> steps);
+
+  private:
+    struct Script {
+        std::vector<Step> steps;
+        std::size_t next = 0;
+    };
+    static void schedule(const std::shared_ptr<Script>& script);
+
+    std::shared_ptr<Script> script_;
+};
 
 // The program just started in a fresh working folder without a start configuration, its
 // windows on screen and its dialogs answered by the test.
