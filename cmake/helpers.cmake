@@ -3,6 +3,9 @@
 # Test programs find their fixtures through TEST_DATA_DIR; what they leave to be looked at
 # (pictures, print files) goes to TEST_OUTPUT_DIR, their own folder in the build tree, in
 # which CTest also runs them.
+# Locales the tests may switch to (see tests/CMakeLists.txt).
+set(SUITE_LOCPATH "${CMAKE_BINARY_DIR}/locales")
+
 function(add_suite_test)
   cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
@@ -21,7 +24,8 @@ function(add_suite_test)
     TEST_OUTPUT_DIR="${output}")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY "${output}")
   set_property(GLOBAL APPEND PROPERTY SUITE_TEST_PROGRAMS ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCPATH=${SUITE_LOCPATH}" TIMEOUT 600)
 endfunction()
 
 # add_suite_library(NAME name LIBS ...): a library made of every .cpp in the calling folder.
