@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "runtime/error.hpp"
+#include "runtime/signal/large_buffer.hpp"
 
 namespace vado {
 
@@ -15,6 +16,8 @@ ChannelMean::ChannelMean(const Channels& y) : values_(&mean_) {
         values_ = &y.front();
         return;
     }
+    // a whole recording: fresh memory is costly to touch in small pages
+    rt::signal::reserve_large(mean_, n);
     mean_.assign(n, 0.0);
     for (const auto& ch : y)
         for (std::size_t k = 0; k < n; ++k) mean_[k] += ch[k];
