@@ -83,9 +83,9 @@ class EditorsInARun : public EditorTest {
         const std::array<double, 2> spans[] = {{at_crossing - 1.6, at_crossing - 0.4},
                                                {at_crossing + 0.4, at_crossing + 1.6}};
         if (erase)
-            for (const auto& [t0, t1] : spans)
+            for (const auto& span : spans)
                 for (double rpm : {kWhistleRpm - 60, kWhistleRpm + 60})
-                    steps.push_back([=, this] {
+                    steps.push_back([=, this, t0 = span[0], t1 = span[1]] {
                         std::vector<QPoint> points;
                         for (double t = t0; t <= t1; t += 0.02) points.push_back(at(t, rpm));
                         stroke(points);
