@@ -26,7 +26,9 @@ std::size_t fast_fft_length(std::size_t n) {
 const FftPlan& fft_plan(std::size_t n) {
     // The FFTW planner is not thread-safe; executing a finished plan is.
     static std::mutex mutex;
-    static std::map<std::size_t, FftPlan> plans;
+    // Never destroyed: the plans outlive every caller, also a thread still transforming while
+    // the program ends, and a leak checker sees them held rather than lost.
+    static auto& plans = *new std::map<std::size_t, FftPlan>;
     std::lock_guard lock(mutex);
     auto it = plans.find(n);
     if (it != plans.end()) return it->second;
