@@ -23,6 +23,13 @@ inline std::string message_of(const std::function<void()>& f) {
     return "(no error)";
 }
 
+// The output folder of the program a test is linked into, for test objects that several
+// programs share: they are compiled without TEST_OUTPUT_DIR and ask the program.
+const char* program_output_dir();
+#ifndef TEST_OUTPUT_DIR
+#define TEST_OUTPUT_DIR ::test_support::program_output_dir()
+#endif
+
 // The full name of `name` in the test program's output folder in the build tree
 // (TEST_OUTPUT_DIR, set by the CMake test helper): where a test leaves what a developer looks
 // at afterwards, such as pictures and print files.

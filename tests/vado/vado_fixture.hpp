@@ -19,7 +19,8 @@
 
 namespace vado_test {
 
-inline constexpr std::string_view kEdition = VADO_EDITION;
+// "de", "en" or "fr": set by the program the tests are linked into (edition_program.cpp).
+extern const std::string_view kEdition;
 
 // Picks the German, English or French entry for the edition under test.
 inline std::string by_edition(std::string de, std::string en, std::string fr) {
