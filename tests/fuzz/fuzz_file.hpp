@@ -1,6 +1,8 @@
 #pragma once
 // For readers that take a file name: each input is written to one scratch file of the fuzzing
-// process and read back from there.
+// process and read back from there. The scratch folder lies in memory (/dev/shm) where the
+// machine has one: the readers take the same path through the file system, and a disk file
+// system's journal would otherwise cost more than the reading itself.
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,8 +18,11 @@ inline const std::filesystem::path& scratch_folder() {
     static const struct Folder {
         std::filesystem::path path;
         Folder() {
-            path = std::filesystem::temp_directory_path() /
-                   ("suite_fuzz_" + std::to_string(::getpid()));
+            const std::filesystem::path shm = "/dev/shm";
+            const std::filesystem::path base = ::access(shm.c_str(), W_OK | X_OK) == 0
+                                                   ? shm
+                                                   : std::filesystem::temp_directory_path();
+            path = base / ("suite_fuzz_" + std::to_string(::getpid()));
             std::filesystem::create_directories(path);
         }
         ~Folder() {
