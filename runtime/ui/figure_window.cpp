@@ -475,7 +475,7 @@ const QImage& FigureWindow::frame() {
     }
     if (grown.empty()) return frame_;
     for (auto [h, n] : grown) {
-        draw_on(frame_, [&](cairo_t* cr) {
+        draw_on(frame_, [&, h = h](cairo_t* cr) {
             rt::render::draw_last_point(cr, h, frame_.width(), frame_.height(), dpr);
         });
         drawn_points_[h] = n;
