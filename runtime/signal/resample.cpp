@@ -160,6 +160,10 @@ class BranchResampler {
                     return rows.data() + (index % q_) * width + index / q_ - first_row_;
                 };
                 std::size_t i = 0;
+                for (; i + 8 <= r.count; i += 8)
+                    multiply_add8(acc.data(), input(i), input(i + 1), input(i + 2), input(i + 3),
+                                  input(i + 4), input(i + 5), input(i + 6), input(i + 7), tap + i,
+                                  n);
                 for (; i + 4 <= r.count; i += 4)
                     multiply_add4(acc.data(), input(i), input(i + 1), input(i + 2), input(i + 3),
                                   tap + i, n);
@@ -177,6 +181,27 @@ class BranchResampler {
         for (std::int64_t a = 0; a < n; ++a) acc[a] += in[a] * c;
     }
     // Four taps in one pass over the outputs, added one after the other as above.
+    // Eight taps in one pass: the sums of a block stay in registers longer.
+    static void multiply_add8(double* __restrict acc, const double* __restrict in0,
+                              const double* __restrict in1, const double* __restrict in2,
+                              const double* __restrict in3, const double* __restrict in4,
+                              const double* __restrict in5, const double* __restrict in6,
+                              const double* __restrict in7, const double* c, std::int64_t n) {
+        const double c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
+        const double c4 = c[4], c5 = c[5], c6 = c[6], c7 = c[7];
+        for (std::int64_t a = 0; a < n; ++a) {
+            double sum = acc[a];
+            sum += in0[a] * c0;
+            sum += in1[a] * c1;
+            sum += in2[a] * c2;
+            sum += in3[a] * c3;
+            sum += in4[a] * c4;
+            sum += in5[a] * c5;
+            sum += in6[a] * c6;
+            sum += in7[a] * c7;
+            acc[a] = sum;
+        }
+    }
     static void multiply_add4(double* __restrict acc, const double* __restrict in0,
                               const double* __restrict in1, const double* __restrict in2,
                               const double* __restrict in3, const double* c, std::int64_t n) {
