@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "runtime/error.hpp"
 #include "runtime/signal/fft_plans.hpp"
@@ -26,7 +27,8 @@ cd times(double a, cd b) {
 // Bluestein's algorithm for n inputs and m outputs:
 //   X[k] = post[k] * sum_j (x[j] pre[j]) kernel[k - j],
 // evaluated as one circular convolution of nfft >= n + m - 1 points. The kernel's FFT is made
-// once; each transform then costs two FFTs.
+// once; each transform then costs two FFTs in a work buffer of the caller's (one per thread:
+// the rest is only read, and FFTW runs a finished plan from several threads at once).
 class ChirpZ {
   public:
     // kernel(d) is the kernel at the lag d = k - j, for d = -(n - 1) .. m - 1.
@@ -36,8 +38,7 @@ class ChirpZ {
           post_(std::move(post)),
           nfft_(fast_fft_length(pre_.size() + post_.size() - 1)),
           plan_(fft_plan(nfft_)),
-          kernel_fft_(make_fft_buffer(nfft_)),
-          work_(make_fft_buffer(nfft_)) {
+          kernel_fft_(make_fft_buffer(nfft_)) {
         const auto n = static_cast<std::ptrdiff_t>(pre_.size());
         const auto m = static_cast<std::ptrdiff_t>(post_.size());
         for (std::ptrdiff_t d = 0; d < m; ++d) kernel_fft_[std::size_t(d)] = kernel(d);
@@ -47,20 +48,26 @@ class ChirpZ {
         for (cd& v : post_) v /= double(nfft_);
     }
 
-    // x has n values (real or complex), out receives m values.
-    RT_VECTOR_CLONES void transform(const double* x, cd* out) { transform_of(x, out); }
-    RT_VECTOR_CLONES void transform(const cd* x, cd* out) { transform_of(x, out); }
+    FftBuffer work_buffer() const { return make_fft_buffer(nfft_); }
+
+    // x has n values (real or complex), out receives m values; work is a work buffer.
+    RT_VECTOR_CLONES void transform(const double* x, cd* out, cd* work) const {
+        transform_of(x, out, work);
+    }
+    RT_VECTOR_CLONES void transform(const cd* x, cd* out, cd* work) const {
+        transform_of(x, out, work);
+    }
 
   private:
     template <class T>
-    [[gnu::always_inline]] void transform_of(const T* x, cd* out) {
+    [[gnu::always_inline]] void transform_of(const T* x, cd* out, cd* work) const {
         const std::size_t n = pre_.size();
-        for (std::size_t j = 0; j < n; ++j) work_[j] = times(x[j], pre_[j]);
-        std::fill(work_.get() + n, work_.get() + nfft_, cd());
-        fft_forward(plan_, work_.get());
-        for (std::size_t k = 0; k < nfft_; ++k) work_[k] = times(work_[k], kernel_fft_[k]);
-        fft_backward(plan_, work_.get());
-        for (std::size_t k = 0; k < post_.size(); ++k) out[k] = times(work_[k], post_[k]);
+        for (std::size_t j = 0; j < n; ++j) work[j] = times(x[j], pre_[j]);
+        std::fill(work + n, work + nfft_, cd());
+        fft_forward(plan_, work);
+        for (std::size_t k = 0; k < nfft_; ++k) work[k] = times(work[k], kernel_fft_[k]);
+        fft_backward(plan_, work);
+        for (std::size_t k = 0; k < post_.size(); ++k) out[k] = times(work[k], post_[k]);
     }
 
     std::vector<cd> pre_;
@@ -68,7 +75,6 @@ class ChirpZ {
     std::size_t nfft_;
     const FftPlan& plan_;
     FftBuffer kernel_fft_;
-    FftBuffer work_;
 };
 
 // e^(-2 pi i t) with t reduced to a fraction first, so large phases keep their precision.
@@ -116,7 +122,23 @@ Spectrum short_time_spectrum(const std::vector<double>& x_in, const std::vector<
     for (std::size_t r = 0; r < nrow; ++r) post[r] = turn(half_df * double(r) * double(r));
     ChirpZ chirp(std::move(pre), std::move(post),
                  [&](std::ptrdiff_t d) { return turn(-half_df * double(d) * double(d)); });
-    for (std::size_t c = 0; c < ncol; ++c) chirp.transform(x->data() + c * hop, s.values.column(c));
+    // The columns are independent: a long spectrum is shared out among a few threads, each
+    // computing a run of columns exactly as one thread would.
+    constexpr std::size_t kColumnsPerThread = 32, kMostThreads = 4;
+    const std::size_t threads = std::clamp<std::size_t>(
+        std::min<std::size_t>(std::thread::hardware_concurrency(), ncol / kColumnsPerThread), 1,
+        kMostThreads);
+    std::vector<FftBuffer> work;
+    for (std::size_t t = 0; t < threads; ++t) work.push_back(chirp.work_buffer());
+    auto columns = [&](std::size_t t) {
+        for (std::size_t c = t * ncol / threads; c < (t + 1) * ncol / threads; ++c)
+            chirp.transform(x->data() + c * hop, s.values.column(c), work[t].get());
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(columns, t);
+        columns(0);
+    }
     return s;
 }
 
@@ -131,9 +153,9 @@ std::vector<cd> czt(const std::vector<cd>& x, std::size_t m, cd w, cd a) {
     for (std::size_t n = 0; n < x.size(); ++n)
         pre[n] = std::exp(-log_a * double(n)) * w_pow_half_sq(double(n));
     for (std::size_t k = 0; k < m; ++k) post[k] = w_pow_half_sq(double(k));
-    ChirpZ chirp(std::move(pre), std::move(post),
-                 [&](std::ptrdiff_t d) { return 1.0 / w_pow_half_sq(double(d)); });
-    chirp.transform(x.data(), out.data());
+    const ChirpZ chirp(std::move(pre), std::move(post),
+                       [&](std::ptrdiff_t d) { return 1.0 / w_pow_half_sq(double(d)); });
+    chirp.transform(x.data(), out.data(), chirp.work_buffer().get());
     return out;
 }
 

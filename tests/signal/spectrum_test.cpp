@@ -123,6 +123,23 @@ TEST(Spectrum, AgreesWithDirectSumOnAnIrregularCase) {
                       1e-11);
 }
 
+TEST(Spectrum, ALongSpectrumSharedOutAmongThreadsHasEachColumnAsComputedAlone) {
+    // Enough columns for several threads; each column again from its own window alone.
+    const std::vector<double> x = reference::mix(20000);
+    const std::vector<double> w = hanning(200);
+    const FrequencyGrid grid{10, 1000, 64};
+    const Spectrum s = short_time_spectrum(x, w, 100, 8820, grid);
+    ASSERT_EQ(s.values.cols, (20000 - 100) / 100);
+    for (std::size_t c = 0; c < s.values.cols; c += 7) {
+        const std::vector<double> window_only(x.begin() + long(c * 100),
+                                              x.begin() + long(c * 100 + 200));
+        const Spectrum one = short_time_spectrum(window_only, w, 100, 8820, grid);
+        ASSERT_EQ(one.values.cols, 1u);
+        for (std::size_t r = 0; r < grid.count; ++r)
+            ASSERT_EQ(s.values(r, c), one.values(r, 0)) << "column " << c << ", row " << r;
+    }
+}
+
 TEST(Spectrum, RefusesOverlapOfAWholeWindow) {
     EXPECT_THROW(short_time_spectrum({1, 2, 3}, hanning(4), 4, 100, {1, 2, 3}), rt::Error);
     EXPECT_THROW(short_time_spectrum({1, 2, 3}, {}, 0, 100, {1, 2, 3}), rt::Error);
