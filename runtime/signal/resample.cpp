@@ -164,9 +164,6 @@ class BranchResampler {
                     multiply_add8(acc.data(), input(i), input(i + 1), input(i + 2), input(i + 3),
                                   input(i + 4), input(i + 5), input(i + 6), input(i + 7), tap + i,
                                   n);
-                for (; i + 4 <= r.count; i += 4)
-                    multiply_add4(acc.data(), input(i), input(i + 1), input(i + 2), input(i + 3),
-                                  tap + i, n);
                 for (; i < r.count; ++i) multiply_add(acc.data(), input(i), tap[i], n);
                 for (std::int64_t a = 0; a < n; ++a) y[rho + p_ * (u0 + a)] = acc[std::size_t(a)];
             }
@@ -180,8 +177,8 @@ class BranchResampler {
                              std::int64_t n) {
         for (std::int64_t a = 0; a < n; ++a) acc[a] += in[a] * c;
     }
-    // Four taps in one pass over the outputs, added one after the other as above.
-    // Eight taps in one pass: the sums of a block stay in registers longer.
+    // Eight taps in one pass over the outputs, added one after the other as above: the sums
+    // of a block stay in registers for eight products instead of one.
     static void multiply_add8(double* __restrict acc, const double* __restrict in0,
                               const double* __restrict in1, const double* __restrict in2,
                               const double* __restrict in3, const double* __restrict in4,
@@ -199,19 +196,6 @@ class BranchResampler {
             sum += in5[a] * c5;
             sum += in6[a] * c6;
             sum += in7[a] * c7;
-            acc[a] = sum;
-        }
-    }
-    static void multiply_add4(double* __restrict acc, const double* __restrict in0,
-                              const double* __restrict in1, const double* __restrict in2,
-                              const double* __restrict in3, const double* c, std::int64_t n) {
-        const double c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
-        for (std::int64_t a = 0; a < n; ++a) {
-            double sum = acc[a];
-            sum += in0[a] * c0;
-            sum += in1[a] * c1;
-            sum += in2[a] * c2;
-            sum += in3[a] * c3;
             acc[a] = sum;
         }
     }
