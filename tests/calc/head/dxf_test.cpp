@@ -2,11 +2,13 @@
 #include "calc/head/dxf.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "runtime/error.hpp"
 
@@ -76,7 +78,9 @@ TEST(Dxf, ValuesRoundingToZeroHaveNoSign) {
 }
 
 TEST(Dxf, FileIsReplacedAndAFailedWriteNamesTheFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "head_dxf_test";
+    // of this process alone: test runs side by side must not share it
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("head_dxf_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "outline.dxf";
     {
