@@ -3,55 +3,27 @@
 // recording read and converted (cache miss) and once with the track taken from the cache.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "bench/started_program.hpp"
 #include "runtime/graphics/object_tree.hpp"
-#include "runtime/script/operations.hpp"
 #include "runtime/signal/wav.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"
-#include "vado/operation_table.hpp"
 #include "vado/text_table.hpp"
 
 namespace {
 
 namespace gfx = rt::gfx;
-
-rt::ui::ScriptedDialogs& dialogs() {
-    static rt::ui::ScriptedDialogs d;
-    return d;
-}
-
-// The main window on the offscreen platform, its dialogs answered by nobody.
-void start_program() {
-    static int argc = 1;
-    static char name[] = "calc_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        std::setlocale(LC_NUMERIC, "C");
-        rt::gfx::tree().reset();
-        rt::ui::realizer();
-        rt::ui::set_dialogs(&dialogs());
-        static const rt::script::OperationTable& table = vado::operation_table();
-        rt::script::set_program_table(&table);
-        vado::qor_vado();
-        return a;
-    }();
-    (void)app;
-}
 
 // A minute of a run from 4000 to 11000 1/min, three signals per revolution, on both channels.
 std::string minute_recording() {
@@ -87,7 +59,7 @@ void close_result_windows() {
 
 void BM_CalculateButton(benchmark::State& state) {
     const bool hit = state.range(0) != 0;
-    start_program();
+    bench::start_program();
     gfx::set(vado::main_control("wav_file"), {{"String", minute_recording()}});
     gfx::set(vado::main_control("cut_File"), {{"Value", 0}});
     QPushButton* button = calculate_button();
@@ -106,7 +78,7 @@ void BM_CalculateButton(benchmark::State& state) {
     }
     const bool drawn = gfx::tree().figures().size() > 1;
     close_result_windows();
-    const auto errors = dialogs().requests(rt::ui::DialogKind::Error);
+    const auto errors = bench::start_program().requests(rt::ui::DialogKind::Error);
     if (!errors.empty())
         state.SkipWithError(errors.back().message.c_str());
     else if (!drawn)

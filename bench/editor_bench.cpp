@@ -2,50 +2,26 @@
 // point while dragging, and the erase at the release with the image and trace redrawn).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
-#include <clocale>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <vector>
 
+#include "bench/started_program.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/render/render.hpp"
-#include "runtime/script/operations.hpp"
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "vado/editor_frame.hpp"
 #include "vado/hand_editors.hpp"
 #include "vado/main_window.hpp"
-#include "vado/operation_table.hpp"
 
 namespace {
 
 constexpr double kFs = 44100;
-
-// The windows need an application; the benchmarks run headless.
-void application() {
-    static int argc = 1;
-    static char name[] = "editor_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // the result window's benchmarks may have made the application already
-        QCoreApplication* a = QCoreApplication::instance();
-        if (!a) a = new QApplication(argc, argv);
-        std::setlocale(LC_NUMERIC, "C");
-        rt::gfx::tree().reset();
-        rt::ui::realizer();
-        static const rt::script::OperationTable table = vado::operation_table();
-        rt::script::set_program_table(&table);
-        vado::qor_vado();
-        return a;
-    }();
-    (void)app;
-}
 
 // A minute of an engine tone sweeping from 4000 to 11000 1/min, stereo.
 const vado::Channels& minute_of_tone() {
@@ -107,7 +83,7 @@ void open_editor(Editor which) {
 
 // From the call to the window drawn and waiting.
 void BM_OpenEditor(benchmark::State& state) {
-    application();
+    bench::start_program();
     minute_of_tone();
     minute_of_pulses();
     const Editor which = Editor(state.range(0));
@@ -137,7 +113,7 @@ QPoint at(rt::gfx::Handle window, double x, double y) {
 // state.range(0) == 0: one point while dragging (the mean of the 49); 1: the release, the erase
 // and the image and trace redrawn.
 void BM_EraserStroke(benchmark::State& state) {
-    application();
+    bench::start_program();
     const bool release = state.range(0) == 1;
     in_editor([&](rt::gfx::Handle window) {
         QWidget* c = rt::ui::realizer().client(window);

@@ -3,11 +3,11 @@
 // a click on a run's checkbox costs.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "bench/started_program.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -20,23 +20,6 @@
 namespace {
 
 namespace gfx = rt::gfx;
-
-// The program started on the offscreen platform, once for every benchmark.
-void start_program() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "suite_bench";
-    static char* argv[] = {name, nullptr};
-    // the hand editors' benchmarks may have made the application already
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-    static rt::ui::ScriptedDialogs dialogs;
-    rt::ui::set_dialogs(&dialogs);
-    rt::ui::realizer();
-    vado::qor_vado();
-}
 
 struct Run {
     std::vector<double> x;
@@ -71,7 +54,7 @@ gfx::Handle window_with_runs(int runs, std::size_t n) {
 }
 
 void BM_PlotDiag_IntoTwentyRuns(benchmark::State& state) {
-    start_program();
+    bench::start_program();
     const Run next = two_curve_run(5000, 1.3);
     for (auto _ : state) {
         state.PauseTiming();
@@ -86,7 +69,7 @@ BENCHMARK(BM_PlotDiag_IntoTwentyRuns)
     ->ReportAggregatesOnly(true);
 
 void BM_AxLimsAndRedraw_TwentyOneRuns(benchmark::State& state) {
-    start_program();
+    bench::start_program();
     const gfx::Handle fig = window_with_runs(21, 5000);
     const gfx::Handle ax = vado::result_axes(fig);
     const std::string name = gfx::get(fig, "Name").text();
