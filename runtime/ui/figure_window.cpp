@@ -508,11 +508,17 @@ std::map<Handle, std::array<double, 2>> FigureWindow::points_at(QPointF pos) con
     return out;
 }
 
-void FigureWindow::post_mouse_callback(const std::string& callback, QPointF pos) {
+void FigureWindow::post_mouse_event(const char* handler, QPointF pos, bool always_point) {
+    // The point is where the mouse was when the event arrived; the handler is read when the
+    // event is served, in order: a handler run by an earlier event (a press that arms the
+    // motion and release handlers) serves the events that arrived with it.
     std::map<Handle, std::array<double, 2>> points = points_at(pos);
     QMetaObject::invokeMethod(
         qApp,
-        [points = std::move(points), callback] {
+        [fig = fig_, handler, always_point, points = std::move(points)] {
+            if (!tree().exists(fig)) return;
+            const std::string callback = detail::text_of(fig, handler);
+            if (callback.empty() && !always_point) return;
             for (const auto& [ax, p] : points) {
                 if (!tree().exists(ax)) continue;
                 gfx::Matrix m(2, 3);
@@ -534,7 +540,8 @@ void FigureWindow::mouse_press(QMouseEvent* e, bool double_click) {
         zoom_->press(e, double_click);
         return;
     }
-    post_mouse_callback(detail::text_of(fig_, "WindowButtonDownFcn"), pos);
+    // a press is the current point whether or not a handler is set
+    post_mouse_event("WindowButtonDownFcn", pos, true);
 }
 
 void FigureWindow::mouse_move(QMouseEvent* e) {
@@ -544,8 +551,7 @@ void FigureWindow::mouse_move(QMouseEvent* e) {
         zoom_->move(e);
         return;
     }
-    std::string motion = detail::text_of(fig_, "WindowButtonMotionFcn");
-    if (!motion.empty()) post_mouse_callback(motion, pos);
+    post_mouse_event("WindowButtonMotionFcn", pos, false);
 }
 
 void FigureWindow::mouse_release(QMouseEvent* e) {
@@ -557,8 +563,7 @@ void FigureWindow::mouse_release(QMouseEvent* e) {
     }
     // the release point is the current point, also outside the window: a handler that ends a
     // stroke takes it as its last point
-    std::string up = detail::text_of(fig_, "WindowButtonUpFcn");
-    if (!up.empty()) post_mouse_callback(up, pos);
+    post_mouse_event("WindowButtonUpFcn", pos, false);
 }
 
 void FigureWindow::set_zoom(ZoomMode mode) {

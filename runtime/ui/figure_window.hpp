@@ -97,7 +97,9 @@ class FigureWindow : public QWidget {
     void render_full();
     // Records where the mouse is in every axes; returns what to store as CurrentPoint.
     std::map<gfx::Handle, std::array<double, 2>> points_at(QPointF pos) const;
-    void post_mouse_callback(const std::string& callback, QPointF pos);
+    // Runs the window's handler property (read when the event is served) with the point of
+    // `pos`; `always_point`: the point is stored even when no handler is set.
+    void post_mouse_event(const char* handler, QPointF pos, bool always_point);
     void print_to_file();
 
     gfx::Handle fig_;

@@ -1,4 +1,5 @@
 // The mouse on the axes: interactive zoom and the window's button functions.
+#include <QMouseEvent>
 #include <cmath>
 
 #include "runtime/graphics/plot.hpp"
@@ -152,6 +153,52 @@ TEST_F(Mouse, PressDragReleaseRunsTheHandlersInOrderWithCurrentPoints) {
     EXPECT_NEAR(points[5][1], outside[1], 1e-9);
     EXPECT_LT(points[5][0], 0);
     EXPECT_GT(points[5][1], 1);
+}
+
+// Events that arrive together (a tap on a touchpad, a busy machine) are handled in their
+// order, each with the handler that the ones before it left: a press whose handler arms the
+// motion and release handlers is followed by those handlers, also when nothing was served
+// in between.
+TEST_F(Mouse, HandlersSetByAnEarlierEventServeTheEventsQueuedAfterIt) {
+    std::vector<std::array<double, 2>> points;
+    auto current = [&] {
+        auto m = tree().get(ax, "CurrentPoint").matrix();
+        points.push_back({m(0, 0), m(0, 1)});
+    };
+    op("arm", [&] {
+        current();
+        tree().set(fig, {{"WindowButtonMotionFcn", "drag"}, {"WindowButtonUpFcn", "stop"}});
+    });
+    op("drag", current);
+    op("stop", [&] {
+        current();
+        tree().set(fig, {{"WindowButtonMotionFcn", ""}, {"WindowButtonUpFcn", ""}});
+    });
+    tree().set(fig, "WindowButtonDownFcn", "arm");
+    QWidget* c = client(fig);
+
+    // delivered straight to the window, nothing served in between
+    auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, p, c->mapToGlobal(p), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(c, &e);
+    };
+    send(QEvent::MouseMove, at(1, 0.1), Qt::NoButton);  // before the press: no motion handler
+    send(QEvent::MouseButtonPress, at(2, 0.25), Qt::LeftButton);
+    send(QEvent::MouseMove, at(3, 0.5), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(4, 0.75), Qt::NoButton);
+    send(QEvent::MouseMove, at(5, 0.8), Qt::NoButton);  // after the release: disarmed again
+    send(QEvent::MouseButtonRelease, at(6, 0.9), Qt::NoButton);
+    EXPECT_TRUE(ran.empty()) << "handlers run from the event queue";
+    serve();
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"arm", "drag", "stop"}));
+    ASSERT_EQ(points.size(), 3u);
+    const std::array<double, 2> want[] = {{2, 0.25}, {3, 0.5}, {4, 0.75}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(points[i][0], want[i][0], 0.05) << i;
+        EXPECT_NEAR(points[i][1], want[i][1], 0.01) << i;
+    }
 }
 
 TEST_F(Mouse, APressOnAControlIsNotAPressOnTheWindow) {

@@ -2,6 +2,7 @@
 // and the tone it hands back on Done.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <limits>
 
 #include "editor_support.hpp"
@@ -192,6 +193,38 @@ TEST_F(Eraser, StrokesRubOutTheWhistleAndDoneHandsBackTheCleanTone) {
     for (double v : r.y[0]) top = std::max(top, std::abs(v));
     EXPECT_NEAR(top, 1, 1e-3);
     EXPECT_NEAR(r.f[std::size_t(1.5 * kRate - first)], 100, 0.2);
+}
+
+// A quick click (a tap on a touchpad, a busy machine): the press and its release arrive
+// before either is served, and the click still erases its box and ends the stroke.
+TEST_F(Eraser, AQuickClickErasesItsBox) {
+    std::size_t erased = 0, stroke_points = 0;
+    std::string motion = "unread";
+    user({[&] {
+              QWidget* c = rt::ui::realizer().client(editor());
+              const QPoint p = at(1.4, 9000);  // on a column of the spectrum
+              for (const auto& [type, held] :
+                   {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                    std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+                  QMouseEvent e(type, p, c->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+                  QCoreApplication::sendEvent(c, &e);
+              }
+              vado_test::serve_events();
+              const gfx::Matrix m = gfx::get(image(), "CData").matrix();
+              erased = std::size_t(std::count(m.data.begin(), m.data.end(), 0.0));
+              stroke_points =
+                  gfx::get(gfx::findobj(editor_axes(), {{"Tag", "TempPlot"}}).front(), "XData")
+                      .numbers()
+                      .size();
+              motion = gfx::get(editor(), "WindowButtonMotionFcn").text();
+          },
+          [&] { press(st.cut_done); }});
+    const auto r = vado::era_file_spect(whistled_tone(), kRate, {1}, 1, st, kMr, kMR);
+    ASSERT_FALSE(timed_out);
+    EXPECT_TRUE(r.ok);
+    EXPECT_GT(erased, 0u) << "the box around the click is rubbed out";
+    EXPECT_EQ(stroke_points, 1u) << "the stroke is back at its seed";
+    EXPECT_EQ(motion, "") << "the motion handler is disarmed";
 }
 
 TEST_F(Eraser, DoneWithoutAStrokeFollowsTheUneditedTrace) {
