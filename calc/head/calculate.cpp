@@ -45,6 +45,17 @@ void calculate(const std::function<Chamber()>& compute, PlotSettings settings) {
     if (!pf.empty()) print_fig(pf, c.outline.x, c.outline.y);
 }
 
+// The fields every chamber reads alike: crown angle and height, the squish band and the volume.
+template <class Input>
+void read_shared_fields(Input& in) {
+    in.a1 = field_number("PistonAngle");
+    in.hd = field_number("DomeHeight");
+    in.sq = field_number("SquishClearance");
+    in.a2 = field_number("SquishAngle");
+    in.are = field_number("SquishArea");
+    in.v = field_number("HeadVolume");
+}
+
 }  // namespace
 
 void print_fig(const std::string& pf, const std::vector<double>& x, const std::vector<double>& y) {
@@ -62,13 +73,8 @@ void calc_kk() {
     KkInput in;
     in.dia = field_number("Diameter");
     in.r1 = field_number("PistonRadius");
-    in.a1 = field_number("PistonAngle");
-    in.hd = field_number("DomeHeight");
-    in.sq = field_number("SquishClearance");
     in.r2 = field_number("SquishRadius");
-    in.a2 = field_number("SquishAngle");
-    in.are = field_number("SquishArea");
-    in.v = field_number("HeadVolume");
+    read_shared_fields(in);
     calculate([&] { return chamber_kk(in, vol_min_by_name); }, PlotSettings::Kk);
 }
 
@@ -76,13 +82,8 @@ void calc_dd() {
     DdInput in;
     in.dl = field_number("LowerDiameter");
     in.du = field_number("UpperDiameter");
-    in.a1 = field_number("PistonAngle");
-    in.hd = field_number("DomeHeight");
-    in.sq = field_number("SquishClearance");
     in.dh = field_number("HeadDiameter");
-    in.a2 = field_number("SquishAngle");
-    in.are = field_number("SquishArea");
-    in.v = field_number("HeadVolume");
+    read_shared_fields(in);
     calculate(
         [&] {
             const double dl = required(in.dl, "Lower Diameter");
@@ -103,13 +104,8 @@ void calc_dk() {
     DkInput in;
     in.dia = field_number("Diameter");
     in.r1 = field_number("PistonRadius");
-    in.a1 = field_number("PistonAngle");
-    in.hd = field_number("DomeHeight");
-    in.sq = field_number("SquishClearance");
     in.dh = field_number("HeadDiameter");
-    in.a2 = field_number("SquishAngle");
-    in.are = field_number("SquishArea");
-    in.v = field_number("HeadVolume");
+    read_shared_fields(in);
     calculate([&] { return chamber_dk(in, vol_min_by_name); }, PlotSettings::None);
 }
 
