@@ -29,12 +29,6 @@ class ProgressWindow : public Progress {
     double handle_;
 };
 
-void need_inputs(const Args& in, std::size_t count, const char* operation) {
-    if (in.size() < count)
-        throw rt::Error(std::string(operation) + " needs at least " + std::to_string(count) +
-                        " inputs.");
-}
-
 gfx::Value column(const std::vector<double>& x) {
     gfx::Matrix m(x.size(), 1);
     m.data = x;
@@ -72,10 +66,9 @@ OpenProgress progress_window() {
 }
 
 Outs wav2v_operation(const Args& in, int) {
-    need_inputs(in, 7, "wav2v");
     std::vector<double> f, t;
     if (in.size() > 7 && !in[7].is_empty()) {
-        need_inputs(in, 9, "wav2v");
+        rt::script::require_inputs("wav2v", in, 9);  // a given track comes with its times
         f = in[7].numbers();
         t = in[8].numbers();
         if (f.size() != t.size())
@@ -88,7 +81,6 @@ Outs wav2v_operation(const Args& in, int) {
 }
 
 Outs dig2v_operation(const Args& in, int) {
-    need_inputs(in, 4, "dig2v");
     const TextTable st = strings();
     return outputs(dig2v(channels_of(in[0]), in[1].number(), in[2].number(), in[3].number(),
                          PulseTexts{st.wait, st.wb_sdiag}, progress_window()));

@@ -96,16 +96,6 @@ Editors editor_windows(const TextTable& st) {
 
 // ---- operation-table entries ----------------------------------------------------------------
 
-namespace {
-
-void need_inputs(const Args& in, std::size_t count, const char* operation) {
-    if (in.size() < count)
-        throw rt::Error(std::string(operation) + " needs at least " + std::to_string(count) +
-                        " inputs.");
-}
-
-}  // namespace
-
 ChannelChoice channel_choice(const gfx::Value& v) {
     ChannelChoice ch;
     for (double c : v.numbers()) ch.push_back(c == 1 ? 1 : c == 2 ? 2 : 0);
@@ -115,14 +105,12 @@ ChannelChoice channel_choice(const gfx::Value& v) {
 }
 
 Outs cut_file_spect_operation(const Args& in, int) {
-    need_inputs(in, 7, "cut_file_spect");
     const CutResult r = cut_file_spect(channels_of(in[0]), in[1].number(), channel_choice(in[2]),
                                        in[3].number(), strings(), in[5].number(), in[6].number());
     return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0)};
 }
 
 Outs cut_file_digi_operation(const Args& in, int) {
-    need_inputs(in, 4, "cut_file_digi");
     const ChannelChoice ch = in.size() > 5 ? channel_choice(in[5]) : ChannelChoice{1, 2};
     const CutResult r = cut_file_digi(channels_of(in[0]), in[1].number(), in[2].number(),
                                       in[3].number(), strings(), ch);
@@ -130,7 +118,6 @@ Outs cut_file_digi_operation(const Args& in, int) {
 }
 
 Outs era_file_spect_operation(const Args& in, int) {
-    need_inputs(in, 7, "era_file_spect");
     const EraseResult r = era_file_spect(channels_of(in[0]), in[1].number(), channel_choice(in[2]),
                                          in[3].number(), strings(), in[5].number(), in[6].number());
     return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0), gfx::Value(r.f), gfx::Value(r.t)};

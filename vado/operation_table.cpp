@@ -33,7 +33,6 @@ using rt::script::plain;
 // An operation on one text, such as a Tag.
 OpFn on_text(void (*op)(const std::string&)) {
     return [op](const Args& in, int) {
-        if (in.empty()) throw rt::Fault("Not enough input arguments.");
         op(in[0].text());
         return Outs{};
     };
@@ -42,7 +41,6 @@ OpFn on_text(void (*op)(const std::string&)) {
 // An operation on one window, given by its number.
 OpFn on_window(void (*op)(rt::gfx::Handle)) {
     return [op](const Args& in, int) {
-        if (in.empty()) throw rt::Fault("Not enough input arguments.");
         op(in[0].number());
         return Outs{};
     };
@@ -65,16 +63,14 @@ OpFn list_opener(void (*op)(int)) {
 }  // namespace
 
 const rt::script::OperationTable& operation_table() {
-    // The program's own operations in their fixed order. An entry without an entry point
-    // belongs to the run evaluation, the result windows or the hand editors, and joins the
-    // table once its operation exists; until then a callback that names it reports the
-    // missing operation.
+    // The program's own operations in their fixed order; the last number of a row is the
+    // inputs the operation cannot do without.
     static const rt::script::OperationTable table{
         {"qor_vado", 0, 0, plain(qor_vado)},
         {"get_wav_filename", 0, 0, plain(get_wav_filename)},
         {"calc_diag", 0, 0, plain(calc_diag)},
-        {"wav2v", 9, 2, wav2v_operation},
-        {"plot_diag", 8, 0, plot_diag_operation},
+        {"wav2v", 9, 2, wav2v_operation, 7},
+        {"plot_diag", 8, 0, plot_diag_operation, 7},
         {"load_par", 1, 0,
          [](const Args& in, int) {
              if (in.empty())
@@ -86,9 +82,9 @@ const rt::script::OperationTable& operation_table() {
         {"save_par", 0, 0, plain(save_par)},
         {"set_sdiag_color", 0, 0, plain(set_sdiag_color)},
         {"adj_par", 0, 0, plain(adj_par)},
-        {"dig2v", 5, 2, dig2v_operation},
-        {"cut_file_spect", 7, 2, cut_file_spect_operation},
-        {"cut_file_digi", 6, 2, cut_file_digi_operation},
+        {"dig2v", 5, 2, dig2v_operation, 4},
+        {"cut_file_spect", 7, 2, cut_file_spect_operation, 7},
+        {"cut_file_digi", 6, 2, cut_file_digi_operation, 4},
         {"save_wav_cut", 1, 0,
          [](const Args& in, int) {
              save_wav_cut(in.empty() ? std::string() : in[0].text());
@@ -103,9 +99,9 @@ const rt::script::OperationTable& operation_table() {
                  put_wav_filename(channel_choice(in[0]), in[1].number());
              return Outs{};
          }},
-        {"toggle_vis", 1, 0, on_text(toggle_vis)},
-        {"ax_lims", 4, 3, ax_lims_operation},
-        {"ch_color", 1, 0, on_text(ch_color)},
+        {"toggle_vis", 1, 0, on_text(toggle_vis), 1},
+        {"ax_lims", 4, 3, ax_lims_operation, 4},
+        {"ch_color", 1, 0, on_text(ch_color), 1},
         {"clear_cache", 0, 0, plain(clear_cache)},
         {"wheel", 0, 0, plain(wheel)},
         {"calc_wheel", 0, 0, plain(calc_wheel)},
@@ -113,23 +109,23 @@ const rt::script::OperationTable& operation_table() {
         {"wheel_tab_bdf", 0, 0, plain(wheel_tab_bdf)},
         {"wheel_tab_rm", 0, 0, plain(wheel_tab_rm)},
         {"wheel_tab_add", 0, 0, plain(wheel_tab_add)},
-        {"print_fig", 1, 0, on_window(print_fig_now)},
+        {"print_fig", 1, 0, on_window(print_fig_now), 1},
         {"gearing_tab", 1, 0, list_opener(gearing_tab)},
         {"gearing_tab_bdf", 0, 0, plain(gearing_tab_bdf)},
         {"gearing_tab_rm", 0, 0, plain(gearing_tab_rm)},
         {"gearing_tab_add", 0, 0, plain(gearing_tab_add)},
-        {"export_ascii", 1, 0, on_window(export_ascii)},
+        {"export_ascii", 1, 0, on_window(export_ascii), 1},
         {"togeraser", 0, 0, plain(togeraser)},
         {"erase", 0, 0, plain(erase)},
         {"erase_stop", 0, 0, plain(erase_stop)},
-        {"meanvis", 1, 0, meanvis_operation},
-        {"era_file_spect", 7, 4, era_file_spect_operation},
+        {"meanvis", 1, 0, meanvis_operation, 1},
+        {"era_file_spect", 7, 4, era_file_spect_operation, 7},
         {"save_wav_era", 3, 0,
          [](const Args& in, int) {
-             if (in.size() < 3) throw rt::Error("save_wav_era needs 3 inputs.");
              save_wav_era(in[0].text(), channel_choice(in[1]), in[2].number());
              return Outs{};
-         }},
+         },
+         3},
         {"uicontrols_main", 1, 0,
          [](const Args& in, int) {
              uicontrols_main(in.empty() ? rt::gfx::gcf() : in[0].number());

@@ -138,7 +138,6 @@ VisibleCurves ax_lims(gfx::Handle ad, int ly, const std::string& figname,
 }
 
 rt::script::Outs ax_lims_operation(const rt::script::Args& in, int) {
-    if (in.size() < 4) throw rt::Fault("ax_lims needs 4 inputs.");
     const gfx::Handle ad = in[0].number();
     if (!gfx::tree().exists(ad) || gfx::tree().type_of(ad) != gfx::Type::Axes)
         throw rt::Fault("ax_lims: the first input must be axes.");

@@ -341,7 +341,6 @@ void plot_diag(const std::vector<double>& x, const std::vector<std::vector<doubl
 }
 
 rt::script::Outs plot_diag_operation(const rt::script::Args& in, int) {
-    if (in.size() < 7) throw rt::Fault("plot_diag needs at least 7 inputs.");
     const std::vector<double>& x = in[0].numbers();
     const gfx::Matrix& m = in[1].matrix();
     std::vector<std::vector<double>> y;

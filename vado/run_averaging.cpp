@@ -117,7 +117,6 @@ void meanvis(const std::array<double, 4>& in) {
 }
 
 rt::script::Outs meanvis_operation(const rt::script::Args& in, int) {
-    if (in.empty()) throw rt::Fault("Not enough input arguments.");
     const auto& v = in[0].numbers();
     if (v.size() != 4)
         throw rt::Fault("meanvis needs the row [window number, x choice, y choice, k].");

@@ -18,17 +18,10 @@ using rt::script::OpFn;
 using rt::script::Outs;
 using rt::script::plain;
 
-// An input given, or an error naming the operation (fewer inputs are allowed by the table,
-// and tested here).
-const Value& input(const Args& in, std::size_t k, const char* op) {
-    if (k >= in.size()) throw rt::Error(std::string("Not enough input arguments for ") + op + ".");
-    return in[k];
-}
-
 // A shape pair's filler: the window to fill.
-OpFn window_filler(void (*op)(rt::gfx::Handle), const char* name) {
-    return [op, name](const Args& in, int) {
-        op(input(in, 0, name).number());
+OpFn window_filler(void (*op)(rt::gfx::Handle)) {
+    return [op](const Args& in, int) {
+        op(in[0].number());
         return Outs{};
     };
 }
@@ -45,28 +38,27 @@ const rt::script::OperationTable& operation_table() {
          }},
         {"vol_min", 3, 1,
          [](const Args& in, int) {
-             return Outs{
-                 Value(vol_min(input(in, 0, "vol_min").number(), input(in, 1, "vol_min").number(),
-                               input(in, 2, "vol_min").number()))};
-         }},
+             return Outs{Value(vol_min(in[0].number(), in[1].number(), in[2].number()))};
+         },
+         3},
         {"print_fig", 3, 0,
          [](const Args& in, int) {
-             print_fig(input(in, 0, "print_fig").text(), input(in, 1, "print_fig").numbers(),
-                       input(in, 2, "print_fig").numbers());
+             print_fig(in[0].text(), in[1].numbers(), in[2].numbers());
              return Outs{};
-         }},
-        {"head_kugelqs_kugelko", 1, 0, window_filler(head_kugelqs_kugelko, "head_kugelqs_kugelko")},
-        {"head_dachqs_dachko", 1, 0, window_filler(head_dachqs_dachko, "head_dachqs_dachko")},
-        {"head_dachqs_kugelko", 1, 0, window_filler(head_dachqs_kugelko, "head_dachqs_kugelko")},
+         },
+         3},
+        {"head_kugelqs_kugelko", 1, 0, window_filler(head_kugelqs_kugelko), 1},
+        {"head_dachqs_dachko", 1, 0, window_filler(head_dachqs_dachko), 1},
+        {"head_dachqs_kugelko", 1, 0, window_filler(head_dachqs_kugelko), 1},
         {"calc_kk", 0, 0, plain(calc_kk)},
         {"calc_dd", 0, 0, plain(calc_dd)},
         {"calc_dk", 0, 0, plain(calc_dk)},
         {"writedxf", 4, 0,
          [](const Args& in, int) {
-             writedxf(input(in, 0, "writedxf").text(), input(in, 1, "writedxf").numbers(),
-                      input(in, 2, "writedxf").numbers(), input(in, 3, "writedxf").numbers());
+             writedxf(in[0].text(), in[1].numbers(), in[2].numbers(), in[3].numbers());
              return Outs{};
-         }},
+         },
+         4},
         rt::script::platform_operation("isdir"),
         rt::script::platform_operation("clf"),
         rt::script::platform_operation("imagesc"),

@@ -22,11 +22,11 @@ const rt::script::OperationTable& operation_table() {
         {"get_pdf_file", 0, 0, plain(get_pdf_file)},
         {"print_fig", 1, 0,
          [](const Args& in, int) {
-             if (in.empty() || !in[0].is_text())
-                 throw rt::Error("print_fig needs the print file name.");
+             if (!in[0].is_text()) throw rt::Error("print_fig needs the print file name.");
              print_fig(in[0].text());
              return Outs{};
-         }},
+         },
+         1},
         rt::script::platform_operation("imagesc"),
         rt::script::imread_operation(rt::ui::imread),
         rt::script::platform_operation("clf"),

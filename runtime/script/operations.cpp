@@ -12,10 +12,10 @@ namespace {
 const OperationTable* g_program_table = nullptr;
 ErrorDisplay g_error_display = nullptr;
 
-std::string count_error(const std::string& name, const char* what, int declared) {
-    return "Run-time Error: File: " + name + " Line: 1 Column: 1 The function \"" + name +
-           "\" was called with more than the declared number of " + what + " (" +
-           std::to_string(declared) + ").";
+std::string count_error(std::string_view name, const char* what, int count) {
+    const std::string n(name);
+    return "Run-time Error: File: " + n + " Line: 1 Column: 1 The function \"" + n +
+           "\" was called with " + what + " (" + std::to_string(count) + ").";
 }
 
 }  // namespace
@@ -28,8 +28,10 @@ OpFn plain(void (*op)()) {
 }
 
 OperationTable::OperationTable(std::initializer_list<Entry> entries) {
-    for (const Entry& e : entries)
-        if (e.fn) ops_.push_back({e.name, e.fn, e.inputs, e.outputs});
+    for (const Entry& e : entries) {
+        if (!e.fn) throw Fault(std::string("the operation ") + e.name + " has no function");
+        ops_.push_back({e.name, e.fn, e.inputs, e.outputs, e.required});
+    }
 }
 
 const Operation& OperationTable::start() const {
@@ -47,10 +49,16 @@ Outs OperationTable::call(std::string_view name, const Args& in, int nargout) co
     const Operation* op = find(name);
     if (!op) throw Error("Undefined function '" + std::string(name) + "'.");
     if (op->outputs >= 0 && nargout > op->outputs)
-        throw Error(count_error(op->name, "outputs", op->outputs));
+        throw Error(count_error(op->name, "more than the declared number of outputs", op->outputs));
     if (op->inputs >= 0 && int(in.size()) > op->inputs)
-        throw Error(count_error(op->name, "inputs", op->inputs));
+        throw Error(count_error(op->name, "more than the declared number of inputs", op->inputs));
+    require_inputs(op->name, in, op->required);
     return op->fn(in, nargout);
+}
+
+void require_inputs(std::string_view name, const Args& in, int required) {
+    if (int(in.size()) < required)
+        throw Error(count_error(name, "fewer than the required number of inputs", required));
 }
 
 const OperationTable& program_table() {

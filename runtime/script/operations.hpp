@@ -21,17 +21,19 @@ using OpFn = std::function<Outs(const Args& in, int nargout)>;
 struct Operation {
     std::string name;
     OpFn fn;
-    int inputs = 0;   // -n: n-1 fixed inputs, then any number more; -1: any number
-    int outputs = 0;  // likewise
+    int inputs = 0;    // -n: n-1 fixed inputs, then any number more; -1: any number
+    int outputs = 0;   // likewise
+    int required = 0;  // the inputs it cannot do without; fewer are refused before it runs
 };
 
 // One row of a program's table as the programs write it: the name, the declared numbers of
-// inputs and outputs, then the function. A row without a function names an operation still
-// to come: it stays out of the table, so a callback that names it reports it as unknown.
+// inputs and outputs, the function, and the number of inputs it cannot do without (none when
+// left out).
 struct Entry {
     const char* name;
     int inputs, outputs;
     OpFn fn;
+    int required = 0;
 };
 
 // The function of a row for an operation without inputs or outputs.
@@ -48,13 +50,17 @@ class OperationTable {
     const Operation* find(std::string_view name) const;
     const std::vector<Operation>& operations() const { return ops_; }
     // Calls an entry by name after checking the counts; throws rt::Error with the program's
-    // run-time error text when more inputs or outputs are given than declared, or when no
-    // entry has that name.
+    // run-time error text when more inputs or outputs are given than declared, or fewer inputs
+    // than required, or when no entry has that name.
     Outs call(std::string_view name, const Args& in = {}, int nargout = 0) const;
 
   private:
     std::vector<Operation> ops_;
 };
+
+// The check of the required inputs, for an operation whose later inputs become required by
+// what the earlier ones say: throws the same error as the table.
+void require_inputs(std::string_view name, const Args& in, int required);
 
 // The table of the program that is running (set by run_program; tests may set their own).
 const OperationTable& program_table();

@@ -24,12 +24,10 @@ Outs op_clf(const Args& in, int) {
 }
 
 Outs op_imagesc(const Args& in, int) {
-    if (in.empty()) throw Error("imagesc needs the picture.");
     return {Value(gfx::imagesc(0, in.back()))};
 }
 
 Outs op_subplot(const Args& in, int) {
-    if (in.size() < 3) throw Error("subplot needs the rows, the columns and the cell.");
     return {Value(gfx::subplot(0, int(in[0].number()), int(in[1].number()), int(in[2].number())))};
 }
 
@@ -39,8 +37,8 @@ Entry platform_operation(std::string_view name) {
     static const Entry routines[] = {
         {"isdir", 1, 1, op_isdir},
         {"clf", -1, 1, op_clf},
-        {"imagesc", -1, 1, op_imagesc},
-        {"subplot", 4, 1, op_subplot},
+        {"imagesc", -1, 1, op_imagesc, 1},
+        {"subplot", 4, 1, op_subplot, 3},
     };
     for (const Entry& e : routines)
         if (name == e.name) return e;
@@ -49,12 +47,12 @@ Entry platform_operation(std::string_view name) {
 
 Entry imread_operation(PictureReader read) {
     auto fn = [read = std::move(read)](const Args& in, int nargout) {
-        if (in.empty() || !in[0].is_text()) throw Error("imread needs a file name.");
+        if (!in[0].is_text()) throw Error("imread needs a file name.");
         Outs out{Value(std::make_shared<const gfx::Picture>(read(in[0].text())))};
         for (int i = 1; i < nargout; ++i) out.emplace_back();
         return out;
     };
-    return {"imread", -1, 3, std::move(fn)};
+    return {"imread", -1, 3, std::move(fn), 1};
 }
 
 }  // namespace rt::script

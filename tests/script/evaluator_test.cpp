@@ -174,6 +174,13 @@ TEST_F(Evaluator, CountErrorsCarryTheEntrysOwnNameAndCount) {
                return Outs{Value(double(in.size())), Value()};
            },
            9, 2});
+    bool ran = false;
+    t.add({"dig2v",
+           [&ran](const Args&, int) {
+               ran = true;
+               return Outs{};
+           },
+           5, 2, 4});
     t.add({"clf", [](const Args& in, int) { return Outs{Value(double(in.size()))}; }, -1, 1});
     auto msg = [&](const std::string& name, const Args& in, int nout) {
         try {
@@ -197,8 +204,14 @@ TEST_F(Evaluator, CountErrorsCarryTheEntrysOwnNameAndCount) {
     EXPECT_EQ(msg("wav2v", {}, 3),
               "Run-time Error: File: wav2v Line: 1 Column: 1 The function \"wav2v\" was called "
               "with more than the declared number of outputs (2).");
-    // fewer inputs are passed on for the operation to count
+    // fewer inputs are passed on for the operation to count, down to those it requires
     EXPECT_EQ(t.call("wav2v", {Value(1.0)}, 2)[0].number(), 1);
+    EXPECT_EQ(msg("dig2v", Args(3, Value(1.0)), 2),
+              "Run-time Error: File: dig2v Line: 1 Column: 1 The function \"dig2v\" was called "
+              "with fewer than the required number of inputs (4).");
+    EXPECT_FALSE(ran);
+    t.call("dig2v", Args(4, Value(1.0)), 2);
+    EXPECT_TRUE(ran);
     EXPECT_EQ(t.call("clf", Args(12, Value(1.0)), 1)[0].number(), 12);
     EXPECT_EQ(t.start().name, "qor_vado");
     EXPECT_EQ(msg("nothing", {}, 0), "Undefined function 'nothing'.");

@@ -109,7 +109,7 @@ TEST_F(MainButtons, CallbackStringsReachTheirOperationsByName) {
     EXPECT_EQ(table.call("get_par", {}, 2)[1].number(), 0.5);
 }
 
-TEST_F(MainButtons, TheTableRefusesMoreInputsOrOutputsThanDeclared) {
+TEST_F(MainButtons, TheTableRefusesMoreInputsOrOutputsThanDeclaredAndFewerThanRequired) {
     const auto table = vado::operation_table();
     try {
         table.call("qor_vado", {}, 1);
@@ -126,6 +126,26 @@ TEST_F(MainButtons, TheTableRefusesMoreInputsOrOutputsThanDeclared) {
         EXPECT_STREQ(e.what(),
                      "Run-time Error: File: load_par Line: 1 Column: 1 The function \"load_par\" "
                      "was called with more than the declared number of inputs (1).");
+    }
+    // an operation that cannot do without its inputs never runs short of them
+    const struct {
+        const char* name;
+        std::size_t given;
+        int required;
+    } short_calls[] = {{"wav2v", 6, 7},      {"dig2v", 3, 4},     {"cut_file_spect", 6, 7},
+                       {"toggle_vis", 0, 1}, {"ax_lims", 3, 4},   {"save_wav_era", 2, 3},
+                       {"meanvis", 0, 1},    {"plot_diag", 6, 7}, {"era_file_spect", 6, 7}};
+    for (const auto& c : short_calls) {
+        try {
+            table.call(c.name, std::vector<gfx::Value>(c.given, gfx::Value(1.0)));
+            ADD_FAILURE() << c.name;
+        } catch (const rt::Error& e) {
+            const std::string n = c.name;
+            EXPECT_EQ(std::string(e.what()),
+                      "Run-time Error: File: " + n + " Line: 1 Column: 1 The function \"" + n +
+                          "\" was called with fewer than the required number of inputs (" +
+                          std::to_string(c.required) + ").");
+        }
     }
 }
 
