@@ -9,8 +9,9 @@ namespace rt::ui {
 
 // Writes a figure to `file` (the name exactly as given) with a print device: "-djpeg",
 // "-dpng", "-dbmp", "-dtiff" (pictures), "-dpdf", "-dpsc" (axes as vectors, controls as
-// pictures), in any letter case. The page follows PaperType, PaperOrientation and PaperPosition. Options:
-// "-r<dpi>" (pictures; 150 when not given) and "-opengl" (accepted, changes nothing).
+// pictures), in any letter case. The page follows PaperType, PaperOrientation and
+// PaperPosition. Options: "-r<dpi>" (pictures; 150 when not given) and "-opengl" (accepted,
+// changes nothing).
 // Throws rt::Error for an unknown device or option and when the file cannot be written.
 void print(gfx::Handle fig, const std::string& file, const std::string& device,
            const std::vector<std::string>& options = {});
