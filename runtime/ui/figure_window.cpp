@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -196,6 +197,9 @@ void FigureWindow::apply_visible() {
     bool on = detail::text_of(fig_, "Visible") == "on";
     if (on && !isVisible()) {
         show();
+        // the window's frame is known once it is shown: a window at the screen's edge moves
+        // by it
+        if (on_available_area(geometry()) != geometry()) apply_geometry();
         layout_controls();
     } else if (!on && isVisible()) {
         hide();
@@ -216,30 +220,51 @@ void FigureWindow::apply_geometry() {
     int extra = 0;
     if (!menu_->isHidden()) extra += menu_->sizeHint().height();
     if (!toolbar_->isHidden()) extra += toolbar_->sizeHint().height();
-    int x = int(std::lround(px[0]));
-    int y = int(std::lround(screen_h - px[1] - px[3])) - extra;
+    const QRect asked(int(std::lround(px[0])), int(std::lround(screen_h - px[1] - px[3])) - extra,
+                      w, h + extra);
+    // The tree keeps the place the program set; only the user's own moves are written back.
+    const QRect placed = on_available_area(asked);
     applying_geometry_ = true;
-    requested_size_ = QSize(w, h + extra);
-    requested_pos_ = QPoint(x, y);
-    setGeometry(x, y, w, h + extra);
+    requested_size_ = placed.size();
+    requested_pos_ = placed.topLeft();
+    setGeometry(placed);
     layout()->activate();
     applying_geometry_ = false;
     layout_controls();
     mark_dirty();
 }
 
+QRect FigureWindow::on_available_area(QRect r) const {
+    QScreen* s = QGuiApplication::screenAt(r.center());
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return r;
+    const QRect area = s->availableGeometry();
+    // the frame of a window that has been shown; none before
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    QRect outer = r.marginsAdded(frame);
+    // Moved inside where it fits; a window larger than the area keeps its size and starts at
+    // the area's top left corner, where its title and menu are.
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
+    return outer.marginsRemoved(frame);
+}
+
 void FigureWindow::write_back_geometry() {
     if (applying_geometry_ || !tree().exists(fig_)) return;
     // Only what the user did is written back: the window keeps the size the tree asked for
     // otherwise, even if the bars took a pixel more or less than their size hints.
-    if (size() == requested_size_ && pos() == requested_pos_) return;
+    // (the client area's place: a shown window's pos() includes its frame)
+    if (size() == requested_size_ && geometry().topLeft() == requested_pos_) return;
     auto screen = tree().get(gfx::kRoot, "ScreenSize").numbers();
     double screen_h = screen.size() == 4 ? screen[3] : 1080;
     QPoint tl = canvas_->mapTo(this, QPoint(0, 0)) + geometry().topLeft();
     std::array<double, 4> px{double(tl.x()), screen_h - tl.y() - canvas_->height(),
                              double(canvas_->width()), double(canvas_->height())};
     requested_size_ = size();
-    requested_pos_ = pos();
+    requested_pos_ = geometry().topLeft();
     auto cur = tree().pixel_position(fig_);
     bool same = true;
     for (int i = 0; i < 4; ++i)

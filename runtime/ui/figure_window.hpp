@@ -92,6 +92,8 @@ class FigureWindow : public QWidget {
     void place_control(gfx::Handle h, QWidget* w);
     void build_control(gfx::Handle h);
     void apply_control(gfx::Handle h);
+    // Where a window the program places stands: on the screen's available area.
+    QRect on_available_area(QRect r) const;
     void write_back_geometry();
     void mark_dirty();
     void render_full();

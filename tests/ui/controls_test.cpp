@@ -2,12 +2,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <cmath>
 
 #include "tests/ui/ui_fixture.hpp"
@@ -92,6 +94,73 @@ TEST_F(Controls, AHugeWindowIsKeptWithinTwiceTheScreen) {
     ASSERT_NE(c, nullptr);
     EXPECT_LE(c->width(), std::max(2 * screen[2], 2048.0));
     EXPECT_LE(c->height(), std::max(2 * screen[3], 2048.0));
+}
+
+// A window the program places lies on the screen's available area: moved inside where it
+// would stand partly off it, with its size kept.
+TEST_F(Controls, AWindowPlacedPartlyOffTheScreenIsMovedOntoIt) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    gfx::close(window(10, 10));  // the root learns the screen's size
+    const double screen_h = gfx::get(gfx::kRoot, "ScreenSize").numbers()[3];
+    // positions in the tree's pixels: from the screen's bottom left corner
+    const int w = 300, h = 200;
+    struct Case {
+        const char* where;
+        double x, y;
+        const char* menu;
+        QPoint top_left;  // where the window's frame goes (-1: as asked; -2: to the far edge)
+    };
+    const Case cases[] = {
+        {"left of the screen", -136, 300, "none", {area.left(), -1}},
+        {"right of it", area.right() - 100.0, 300, "none", {-2, -1}},
+        {"below it", 200, -45, "none", {-1, -2}},
+        {"above it, with its menu bar", 200, screen_h - 100, "figure", {-1, area.top()}},
+        {"off a corner", -50, -50, "none", {area.left(), -2}},
+        {"on it", 150, 150, "none", {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Handle fig = window(w, h, {{"MenuBar", c.menu}});
+        gfx::set(fig, {{"Position", Value{c.x, c.y, double(w), double(h)}}});
+        serve();
+        QWidget* win = realizer().window(fig);
+        const QRect g = win->frameGeometry();
+        EXPECT_TRUE(area.contains(g))
+            << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+        EXPECT_EQ(client(fig)->size(), QSize(w, h)) << "the size is kept";
+        if (c.top_left.x() >= 0) {
+            EXPECT_EQ(g.left(), c.top_left.x());
+        } else if (c.top_left.x() == -2) {
+            EXPECT_EQ(g.right(), area.right());
+        }
+        if (c.top_left.y() >= 0) {
+            EXPECT_EQ(g.top(), c.top_left.y());
+        } else if (c.top_left.y() == -2) {
+            EXPECT_EQ(g.bottom(), area.bottom());
+        }
+        // the tree keeps the place the program set
+        const auto px = tree().pixel_position(fig);
+        EXPECT_NEAR(px[0], c.x, 1e-9);
+        EXPECT_NEAR(px[1], c.y, 1e-9);
+        if (c.top_left == QPoint(-1, -1)) {
+            const QPoint client_at = client(fig)->mapToGlobal(QPoint(0, 0));
+            EXPECT_EQ(client_at, QPoint(int(c.x), int(screen_h - c.y - h)));
+        }
+        gfx::close(fig);
+        serve();
+    }
+}
+
+// Larger than the screen: the size is kept, the top left corner (the title, the menu) is
+// on the screen.
+TEST_F(Controls, AWindowLargerThanTheScreenStartsAtItsTopLeftCorner) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Handle fig = window(400, 300);
+    gfx::set(fig, {{"Position",
+                    Value{-300, -200, double(area.width() + 200), double(area.height() + 100)}}});
+    serve();
+    EXPECT_EQ(realizer().window(fig)->frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(client(fig)->size(), QSize(area.width() + 200, area.height() + 100));
 }
 
 TEST_F(Controls, LaterControlsLieAboveEarlierOnes) {

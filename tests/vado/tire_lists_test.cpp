@@ -7,7 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include "runtime/numeric/text_number.hpp"
+#include "runtime/ui/realizer.hpp"
 #include "vado/text_table.hpp"
 #include "vado/tire_calculator.hpp"
 #include "vado/tire_lists.hpp"
@@ -281,6 +286,35 @@ TEST_F(ListWindow, TheGearingListWritesTheGearRatio) {
     EXPECT_EQ(gfx::get(gfx::findobj(fig, {{"Tag", "GRatio"}}).front(), "String").text(), "10.500");
     vado::gearing_tab_bdf();
     EXPECT_EQ(prop("gear_ratio", "String").text(), "10.500");
+}
+
+// With the main window at the screen's left edge, the tire calculator and the gearing list,
+// placed to the left of it, open on the screen.
+TEST_F(ListWindow, WindowsPlacedFromTheMainWindowOpenOnTheScreen) {
+    write("gearing_tab.txt", "Generic 50;CVT;high;10.5;\n");
+    const gfx::Handle main = vado::main_window();
+    auto p = gfx::get(main, "Position").numbers();
+    gfx::set(main, {{"Position", gfx::Value{0, p[1], p[2], p[3]}}});
+    vado_test::serve_events();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        void (*open)();
+        const char* tag;
+    } cases[] = {{[] { vado::wheel(); }, "Wheel Figure"},
+                 {[] { vado::gearing_tab(); }, "GearList Figure"},
+                 {[] { vado::wheel_tab(); }, "WheelList Figure"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        c.open();
+        vado_test::serve_events();
+        const gfx::Handle fig = gfx::findobj({{"Tag", c.tag}}).front();
+        const QRect g = rt::ui::realizer().window(fig)->frameGeometry();
+        EXPECT_GE(g.left(), area.left());
+        // a window wider than the test's small screen keeps its size and starts at its left
+        if (g.width() <= area.width()) {
+            EXPECT_LE(g.right(), area.right());
+        }
+    }
 }
 
 }  // namespace
