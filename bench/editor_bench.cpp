@@ -73,7 +73,7 @@ void open_editor(Editor which) {
             vado::cut_file_spect(minute_of_tone(), kFs, {1, 2}, 3, st, 2000, 12000);
             break;
         case Editor::Pulses:
-            vado::cut_file_digi(minute_of_pulses(), kFs, 1.325, 1, st);
+            vado::cut_file_digi(minute_of_pulses(), kFs, vado::PulseSource::wheel, 1.325, 1, st);
             break;
         case Editor::Eraser:
             vado::era_file_spect(minute_of_tone(), kFs, {1, 2}, 3, st, 2000, 12000);

@@ -201,8 +201,8 @@ void BM_Recording_ReadDig2v(benchmark::State& state) {
     const std::string& path = recording();
     for (auto _ : state) {
         const rt::signal::WavData wav = rt::signal::read_wav_mean(path);
-        const auto track =
-            vado::dig2v(vado::ChannelMean::view(wav.channels.front()), wav.rate, 1.325, 1, kTexts);
+        const auto track = vado::dig2v(vado::ChannelMean::view(wav.channels.front()), wav.rate,
+                                       vado::PulseSource::wheel, 1.325, 1, kTexts);
         benchmark::DoNotOptimize(track.v.data());
     }
 }

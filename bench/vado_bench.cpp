@@ -63,7 +63,7 @@ void BM_Dig2v_60s(benchmark::State& state) {
     const vado::Channels channels{y};
     const vado::PulseTexts texts{"Pleas wait.", "Calculating Graph"};
     for (auto _ : state) {
-        const auto track = vado::dig2v(channels, kFs, 1.325, 1, texts);
+        const auto track = vado::dig2v(channels, kFs, vado::PulseSource::wheel, 1.325, 1, texts);
         benchmark::DoNotOptimize(track.v.data());
     }
 }

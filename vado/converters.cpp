@@ -82,7 +82,8 @@ Outs wav2v_operation(const Args& in, int) {
 
 Outs dig2v_operation(const Args& in, int) {
     const TextTable st = strings();
-    return outputs(dig2v(channels_of(in[0]), in[1].number(), in[2].number(), in[3].number(),
+    const double u = in[2].number(), W = in[3].number();
+    return outputs(dig2v(channels_of(in[0]), in[1].number(), pulse_source_of(u, W), u, W,
                          PulseTexts{st.wait, st.wb_sdiag}, progress_window()));
 }
 

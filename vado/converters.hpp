@@ -22,7 +22,7 @@ OpenProgress progress_window();
 // an empty f counts as left out.
 rt::script::Outs wav2v_operation(const rt::script::Args& in, int nargout);
 // dig2v(Y, FS, u, W, st) -> t, v: the texts of the progress window come from the edition's
-// text table.
+// text table. Its inputs name no source: u = W = 1 is read as the ignition (pulse_source_of).
 rt::script::Outs dig2v_operation(const rt::script::Args& in, int nargout);
 
 }  // namespace vado

@@ -57,13 +57,14 @@ CutResult cut_file_spect(const Channels& y, double fs, const ChannelChoice& ch, 
     return cut_report(f, y, fs, true);
 }
 
-CutResult cut_file_digi(const Channels& y, double fs, double u, double W, const TextTable& st,
-                        const ChannelChoice& ch) {
+CutResult cut_file_digi(const Channels& y, double fs, PulseSource source, double u, double W,
+                        const TextTable& st, const ChannelChoice& ch) {
     const Channels shown = channels_numbered(y, ch);
     const EditorFrame f =
         editor_frame(st, kDigiFrame, y, fs, kCutFileButton,
                      [](const std::string& path) { return "save_wav_cut('" + path + "');"; });
-    SpeedTrack track = dig2v(shown, fs, u, W, PulseTexts{st.wait, st.wb_sdiag}, progress_window());
+    SpeedTrack track =
+        dig2v(shown, fs, source, u, W, PulseTexts{st.wait, st.wb_sdiag}, progress_window());
     if (track.t.empty()) throw rt::Error("The pulse channel gives no speed.");
     for (double& v : track.v) v *= 3.6;
     gfx::plot(f.axes, track.t, track.v, "k");
@@ -89,8 +90,10 @@ Editors editor_windows(const TextTable& st) {
     e.era_file_spect = [st](const Channels& y, double fs, const ChannelChoice& ch, double L,
                             double mr,
                             double Mr) { return era_file_spect(y, fs, ch, L, st, mr, Mr); };
-    e.cut_file_digi = [st](const Channels& y, double fs, double u, double W,
-                           const ChannelChoice& ch) { return cut_file_digi(y, fs, u, W, st, ch); };
+    e.cut_file_digi = [st](const Channels& y, double fs, PulseSource source, double u, double W,
+                           const ChannelChoice& ch) {
+        return cut_file_digi(y, fs, source, u, W, st, ch);
+    };
     return e;
 }
 
@@ -112,8 +115,9 @@ Outs cut_file_spect_operation(const Args& in, int) {
 
 Outs cut_file_digi_operation(const Args& in, int) {
     const ChannelChoice ch = in.size() > 5 ? channel_choice(in[5]) : ChannelChoice{1, 2};
-    const CutResult r = cut_file_digi(channels_of(in[0]), in[1].number(), in[2].number(),
-                                      in[3].number(), strings(), ch);
+    const double u = in[2].number(), W = in[3].number();
+    const CutResult r = cut_file_digi(channels_of(in[0]), in[1].number(), pulse_source_of(u, W), u,
+                                      W, strings(), ch);
     return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0)};
 }
 

@@ -16,10 +16,10 @@ namespace vado {
 // kept interval includes both its ends.
 CutResult cut_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
                          const TextTable& st, double mr, double Mr);
-// The pulse converter's speed trace of channels ch (distance u per revolution, W pulses per
-// revolution); the kept interval excludes both its ends.
-CutResult cut_file_digi(const Channels& y, double fs, double u, double W, const TextTable& st,
-                        const ChannelChoice& ch = {1, 2});
+// The pulse converter's speed trace of channels ch, which carry the pulses of source (distance
+// u per revolution, W pulses per revolution); the kept interval excludes both its ends.
+CutResult cut_file_digi(const Channels& y, double fs, PulseSource source, double u, double W,
+                        const TextTable& st, const ChannelChoice& ch = {1, 2});
 // The eraser window on channels ch.
 EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
                            const TextTable& st, double mr, double Mr);
@@ -38,7 +38,7 @@ void erase_stop();
 ChannelChoice channel_choice(const rt::gfx::Value& v);
 
 // The operation-table entries, with values in and out as callback strings and the run give
-// them.
+// them. cut_file_digi by name takes the source of its pulses from u and W, as dig2v does.
 rt::script::Outs cut_file_spect_operation(const rt::script::Args& in, int nargout);
 rt::script::Outs cut_file_digi_operation(const rt::script::Args& in, int nargout);
 rt::script::Outs era_file_spect_operation(const rt::script::Args& in, int nargout);

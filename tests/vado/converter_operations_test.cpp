@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "runtime/error.hpp"
@@ -85,6 +86,29 @@ TEST_F(ConverterOperations, PulsesGiveTimesAndSpeedsAsColumnsBehindTheProgressWi
     EXPECT_EQ(progress_closes(), 1u);
     EXPECT_TRUE(progress.back().closed);
     EXPECT_TRUE(dialogs_.open_progress().empty());
+}
+
+// By name, dig2v's inputs name no source: distance 1 with one pulse per revolution is read as
+// the ignition, which keeps 110 pulses per second (6600 1/min); every other pair as wheel
+// sensors, which drop the same 110 per second read as 110 m/s (2 m, 2 pulses) and keep 55 m/s.
+TEST_F(ConverterOperations, ByNameDistanceOneAndOnePulseAreTheIgnition) {
+    const gfx::Value y = sample_matrix({spikes(40, 401, 40000)});  // 110 per second
+    struct Case {
+        double u, W;
+        bool kept;
+    };
+    for (const Case c : {Case{1, 1, true}, Case{2, 2, false}, Case{1, 2, true}}) {
+        SCOPED_TRACE(std::to_string(c.u) + " " + std::to_string(c.W));
+        const double speed = c.u / (401 / kFs) / c.W;
+        try {
+            const auto out = table_.call("dig2v", {y, kFs, c.u, c.W}, 2);
+            EXPECT_TRUE(c.kept);
+            for (double v : out[1].numbers()) EXPECT_NEAR(v, speed, 1e-9);
+        } catch (const rt::Error& e) {
+            // nothing left for the spike filter
+            EXPECT_FALSE(c.kept) << e.what();
+        }
+    }
 }
 
 TEST_F(ConverterOperations, APulseConversionThatFailsClosesItsProgressWindow) {

@@ -165,7 +165,8 @@ TEST_F(CutWindows, KeepTheRowsOfTheZoomedInterval) {
               [&] { press(c.spectrum ? st.cut_next : st.cut_done); }});
         const auto r = c.spectrum
                            ? vado::cut_file_spect(y, kRate, {1}, 1, st, 1000, 10000)
-                           : vado::cut_file_digi(numbered_pulses(), kRate, 1.325, 1, st, {1});
+                           : vado::cut_file_digi(numbered_pulses(), kRate, vado::PulseSource::wheel,
+                                                 1.325, 1, st, {1});
         ASSERT_FALSE(timed_out) << c.what;
         ASSERT_TRUE(r.ok) << c.what;
         EXPECT_EQ(r.y[1].front(), c.first) << c.what;
@@ -263,7 +264,8 @@ TEST_F(CutWindows, ThePulseWindowShowsTheSpeedTraceInKilometresPerHour) {
               rt::ui::imwrite(rt::ui::getframe(window), picture_path("cut_pulse_window"), "png");
           },
           [&] { press(st.cut_done); }});
-    const auto r = vado::cut_file_digi(numbered_pulses(), kRate, 1.325, 1, st, {1});
+    const auto r =
+        vado::cut_file_digi(numbered_pulses(), kRate, vado::PulseSource::wheel, 1.325, 1, st, {1});
     ASSERT_TRUE(r.ok);
 }
 

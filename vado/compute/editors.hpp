@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vado/compute/channels.hpp"
+#include "vado/compute/pulse_converter.hpp"
 
 namespace vado {
 
@@ -57,11 +58,11 @@ using EraseSpectral = std::function<EraseResult(
     const Channels& y, double fs, const ChannelChoice& ch, double L, double mr, double Mr)>;
 
 // cut_file_digi(Y, FS, u, W, st, ch) -> Y, ok: the cut window of pulse channels. Shows the
-// speed that dig2v computes from the channels ch of y with distance u and pulse count W ((u, W)
-// of the run for wheel sensors, (1, 1) for the ignition), and keeps the rows strictly between
-// the first and the last shown time.
-using CutPulses = std::function<CutResult(const Channels& y, double fs, double u, double W,
-                                          const ChannelChoice& ch)>;
+// speed that dig2v computes from the channels ch of y, which carry the pulses of source, with
+// distance u and pulse count W ((u, W) of the run for wheel sensors, (1, 1) for the ignition),
+// and keeps the rows strictly between the first and the last shown time.
+using CutPulses = std::function<CutResult(const Channels& y, double fs, PulseSource source,
+                                          double u, double W, const ChannelChoice& ch)>;
 
 struct Editors {
     CutSpectral cut_file_spect;

@@ -65,15 +65,15 @@ std::vector<std::size_t> edges_of(const ChannelMean& samples, Progress* progress
     return without_short_intervals(last_of_runs(find_edges(samples.values())));
 }
 
-SpeedTrack convert(const std::vector<std::size_t>& edges, double fs, double u, double W,
-                   Progress* progress) {
+SpeedTrack convert(const std::vector<std::size_t>& edges, double fs, PulseSource source, double u,
+                   double W, Progress* progress) {
     auto report = [&](double fraction) {
         if (progress) progress->update(fraction);
     };
     report(0.48);
 
     SpeedTrack track;
-    const bool ignition = u == 1 && W == 1;
+    const bool ignition = source == PulseSource::ignition;
     const double limit = ignition ? kEngineSpeedLimit : kRoadSpeedLimit;
     for (std::size_t i = 1; i < edges.size(); ++i) {
         const double earlier = double(edges[i - 1]) / fs;
@@ -123,22 +123,26 @@ SpeedTrack with_progress(const PulseTexts& st, const OpenProgress& open_progress
 
 }  // namespace
 
-SpeedTrack dig2v(const Channels& y, double fs, double u, double W, const PulseTexts& st,
-                 const OpenProgress& open_progress) {
+PulseSource pulse_source_of(double u, double W) {
+    return u == 1 && W == 1 ? PulseSource::ignition : PulseSource::wheel;
+}
+
+SpeedTrack dig2v(const Channels& y, double fs, PulseSource source, double u, double W,
+                 const PulseTexts& st, const OpenProgress& open_progress) {
     return with_progress(st, open_progress, [&](Progress* progress) {
         std::vector<std::size_t> edges;
         {
             const ChannelMean samples(y);
             edges = edges_of(samples, progress);
         }  // an averaged copy of the recording is released here
-        return convert(edges, fs, u, W, progress);
+        return convert(edges, fs, source, u, W, progress);
     });
 }
 
-SpeedTrack dig2v(const ChannelMean& samples, double fs, double u, double W, const PulseTexts& st,
-                 const OpenProgress& open_progress) {
+SpeedTrack dig2v(const ChannelMean& samples, double fs, PulseSource source, double u, double W,
+                 const PulseTexts& st, const OpenProgress& open_progress) {
     return with_progress(st, open_progress, [&](Progress* progress) {
-        return convert(edges_of(samples, progress), fs, u, W, progress);
+        return convert(edges_of(samples, progress), fs, source, u, W, progress);
     });
 }
 

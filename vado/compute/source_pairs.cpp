@@ -141,10 +141,15 @@ struct Run {
     const OpenProgress& open_progress;
     Trace trace;
 
-    // Distance and pulse count of a pulse channel: (u, W) for wheel sensors, (1, 1) for the
-    // ignition, whose speed is then engine revolutions per second.
-    std::pair<double, double> pulse_arguments(Source s) const {
-        return s == Source::wheel ? std::pair{p.u, p.W} : std::pair{1.0, 1.0};
+    // What a pulse channel carries, with its distance and pulse count: (u, W) for wheel
+    // sensors, (1, 1) for the ignition, whose speed is then engine revolutions per second.
+    struct PulseArguments {
+        PulseSource source;
+        double d, n;
+    };
+    PulseArguments pulse_arguments(Source s) const {
+        if (s == Source::wheel) return {PulseSource::wheel, p.u, p.W};
+        return {PulseSource::ignition, 1.0, 1.0};
     }
 
     // Signals per engine revolution of a tonal channel: l, or on the drum its band factor.
@@ -154,8 +159,8 @@ struct Run {
     // the engine (alternator, ignition) or of the drum, or road speed in m/s (wheel sensors).
     SpeedTrack convert(Source s, Ch ch, bool with_trace) const {
         if (s == Source::wheel || s == Source::ignition) {
-            const auto [d, n] = pulse_arguments(s);
-            return dig2v(pick(y, ch), fs, d, n, texts, open_progress);
+            const PulseArguments a = pulse_arguments(s);
+            return dig2v(pick(y, ch), fs, a.source, a.d, a.n, texts, open_progress);
         }
         const double n = s == Source::drum ? p.W : p.l;
         if (with_trace && !trace.f.empty())
@@ -169,8 +174,8 @@ struct Run {
         const ChannelChoice ch = numbers_of(pair.edited);
         if (pair.editor == Editor::pulse) {
             if (!editors.cut_file_digi) missing_editor("cut_file_digi");
-            const auto [d, n] = pulse_arguments(s);
-            CutResult cut = editors.cut_file_digi(y, fs, d, n, ch);
+            const PulseArguments a = pulse_arguments(s);
+            CutResult cut = editors.cut_file_digi(y, fs, a.source, a.d, a.n, ch);
             if (!cut.ok) return false;
             y = two_channels(std::move(cut.y), "The cut recording");
         } else if (pair.editor == Editor::spectral) {

@@ -44,8 +44,8 @@ TEST(RunChain, WheelSensorRecordingGivesTheTorqueCurve) {
             next_turn += 1 / W;
         }
     }
-    const auto speed =
-        vado::dig2v({vado_test::pulses(run.turns.size(), starts)}, kFs, car.u, W, {});
+    const auto speed = vado::dig2v({vado_test::pulses(run.turns.size(), starts)}, kFs,
+                                   vado::PulseSource::wheel, car.u, W, {});
     vado::RunTrack track;
     track.t = speed.t;
     track.v = speed.v;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -82,6 +83,10 @@ std::string numbers(const std::vector<int>& ch) {
     return "[" + s + "]";
 }
 
+std::string source_name(vado::PulseSource s) {
+    return s == vado::PulseSource::wheel ? "wheel" : "ignition";
+}
+
 std::string num(double x) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6g", x);
@@ -119,10 +124,11 @@ struct ScriptedEditors {
             }
             return r;
         };
-        e.cut_file_digi = [this](const Channels& y, double fs, double d, double n,
-                                 const vado::ChannelChoice& ch) {
-            calls.push_back("cut_file_digi " + numbers(ch) + " d " + num(d) + " n " + num(n) +
-                            " rows " + std::to_string(y[0].size()) + " fs " + num(fs));
+        e.cut_file_digi = [this](const Channels& y, double fs, vado::PulseSource source, double d,
+                                 double n, const vado::ChannelChoice& ch) {
+            calls.push_back("cut_file_digi " + numbers(ch) + " " + source_name(source) + " d " +
+                            num(d) + " n " + num(n) + " rows " + std::to_string(y[0].size()) +
+                            " fs " + num(fs));
             return vado::CutResult{ok(), cut(y)};
         };
         return e;
@@ -140,10 +146,11 @@ std::vector<std::string> spect(std::vector<int> ch, double L) {
     return {"cut_file_spect " + numbers(ch) + tail + std::to_string(kRows) + " fs 8820",
             "era_file_spect " + numbers(ch) + tail + std::to_string(kRows - kCutRows) + " fs 8820"};
 }
-std::vector<std::string> digi(std::vector<int> ch, double d, double n) {
-    return {"cut_file_digi " + numbers(ch) + " d " + num(d) + " n " + num(n) + " rows " +
-            std::to_string(kRows) + " fs 8820"};
+std::vector<std::string> digi(std::vector<int> ch, vado::PulseSource source, double d, double n) {
+    return {"cut_file_digi " + numbers(ch) + " " + source_name(source) + " d " + num(d) + " n " +
+            num(n) + " rows " + std::to_string(kRows) + " fs 8820"};
 }
+constexpr auto Wheel = vado::PulseSource::wheel, Ignition = vado::PulseSource::ignition;
 
 struct Row {
     int sig_ch1, sig_ch2;
@@ -162,21 +169,21 @@ const Row kRowsTable[] = {
     {1, 3, A, D, spect(L1, 3), v_D, rpm_A, v_D, rpm_trace, true, true},
     {1, 4, A, O, spect(L1, 3), v_A, rpm_A, v_trace, rpm_trace, false, false},
     {2, 1, Wh, A, spect(R2, 3), v_Wh, rpm_A, v_Wh, rpm_trace, true, true},
-    {2, 2, Wh, Wh, digi(Both, 1.325, 4), v_Wh, rpm_Wh, v_Wh, rpm_Wh, false, true},
-    {2, 3, Wh, I, digi(L1, 1.325, 4), v_Wh, rpm_I, v_Wh, rpm_I, true, true},
-    {2, 4, Wh, O, digi(L1, 1.325, 4), v_Wh, rpm_Wh, v_Wh, rpm_Wh, false, true},
+    {2, 2, Wh, Wh, digi(Both, Wheel, 1.325, 4), v_Wh, rpm_Wh, v_Wh, rpm_Wh, false, true},
+    {2, 3, Wh, I, digi(L1, Wheel, 1.325, 4), v_Wh, rpm_I, v_Wh, rpm_I, true, true},
+    {2, 4, Wh, O, digi(L1, Wheel, 1.325, 4), v_Wh, rpm_Wh, v_Wh, rpm_Wh, false, true},
     {3, 1, D, A, spect(R2, 3), v_D, rpm_A, v_D, rpm_trace, true, true},
     {3, 2, D, D, spect(Both, kLD), v_D, rpm_D, v_trace, rpm_trace, false, false},
     {3, 3, D, I, spect(L1, kLD), v_D, rpm_I, v_trace, rpm_I, true, true},
     {3, 4, D, O, spect(L1, kLD), v_D, rpm_D, v_trace, rpm_trace, false, false},
-    {4, 1, I, Wh, digi(R2, 1.325, 4), v_Wh, rpm_I, v_Wh, rpm_I, true, true},
+    {4, 1, I, Wh, digi(R2, Wheel, 1.325, 4), v_Wh, rpm_I, v_Wh, rpm_I, true, true},
     {4, 2, I, D, spect(R2, kLD), v_D, rpm_I, v_trace, rpm_I, true, true},
-    {4, 3, I, I, digi(Both, 1, 1), v_I, rpm_I, v_I, rpm_I, false, false},
-    {4, 4, I, O, digi(L1, 1, 1), v_I, rpm_I, v_I, rpm_I, false, false},
+    {4, 3, I, I, digi(Both, Ignition, 1, 1), v_I, rpm_I, v_I, rpm_I, false, false},
+    {4, 4, I, O, digi(L1, Ignition, 1, 1), v_I, rpm_I, v_I, rpm_I, false, false},
     {5, 1, O, A, spect(R2, 3), v_A, rpm_A, v_trace, rpm_trace, false, false},
-    {5, 2, O, Wh, digi(R2, 1.325, 4), v_Wh, rpm_Wh, v_Wh, rpm_Wh, false, true},
+    {5, 2, O, Wh, digi(R2, Wheel, 1.325, 4), v_Wh, rpm_Wh, v_Wh, rpm_Wh, false, true},
     {5, 3, O, D, spect(R2, kLD), v_D, rpm_D, v_trace, rpm_trace, false, false},
-    {5, 4, O, I, digi(R2, 1, 1), v_I, rpm_I, v_I, rpm_I, false, false},
+    {5, 4, O, I, digi(R2, Ignition, 1, 1), v_I, rpm_I, v_I, rpm_I, false, false},
 };
 
 Channels recording(const Row& row) {
@@ -191,8 +198,8 @@ std::size_t speed_count(const Row& row, const Channels& y) {
     const bool left_speed = road(row.left) || (!road(row.right) && row.left != O);
     const Src s = left_speed ? row.left : row.right;
     const Channels one = {left_speed ? y[0] : y[1]};
-    if (s == Wh) return vado::dig2v(one, kFs, 1.325, 4, kTexts).t.size();
-    if (s == I) return vado::dig2v(one, kFs, 1, 1, kTexts).t.size();
+    if (s == Wh) return vado::dig2v(one, kFs, vado::PulseSource::wheel, 1.325, 4, kTexts).t.size();
+    if (s == I) return vado::dig2v(one, kFs, vado::PulseSource::ignition, 1, 1, kTexts).t.size();
     const double n = s == D ? 4 : 3, L = s == D ? kLD : 3;
     return vado::wav2v(one, kFs, n, L, 3000, 9000).t.size();
 }
@@ -307,6 +314,49 @@ TEST(SourcePairs, AMissingEditorIsNamed) {
     }
 }
 
+// A wheel of 1 m with one sensor is converted with u = 1 and W = 1, as the ignition is; its
+// sensors keep the road-speed limit (300 km/h) and spike threshold all the same. The pulses:
+// every 200 samples for 2 s (44.1 per second) with one of them 2 samples early (an upward
+// spike of 0.45 per second), then every 80 samples (110.25 per second: 397 km/h on that wheel,
+// 6615 1/min of an ignition).
+TEST(SourcePairs, WheelSensorsOfOneMetreAndOnePulseAreNoIgnition) {
+    std::vector<std::size_t> starts;
+    for (std::size_t k = 20; k < 2 * 8820; k += 200) starts.push_back(k);
+    starts[40] -= 2;
+    for (std::size_t k = starts.back() + 80; k < 3 * 8820; k += 80) starts.push_back(k);
+    const std::vector<double> train = vado_test::pulses(3 * 8820, starts);
+    const Channels y{train, train};
+    const double regular = 8820.0 / 200, spike = 8820.0 / 198, fast = 8820.0 / 80;
+    struct Case {
+        int sig_ch1, sig_ch2;
+        bool ignition;
+    };
+    for (const Case c :
+         {Case{2, 4, false}, Case{5, 2, false}, Case{4, 4, true}, Case{5, 4, true}}) {
+        SCOPED_TRACE(std::to_string(c.sig_ch1) + "," + std::to_string(c.sig_ch2));
+        ConversionParameters p = parameters(c.sig_ch1, c.sig_ch2);
+        p.u = 1;
+        p.W = 1;
+        const auto out = vado::convert_source_pair(y, kFs, p, false, {}, kTexts);
+        ASSERT_EQ(out.end, ConversionEnd::converted);
+        // The pulse counts per second the pair read.
+        std::vector<double> x;
+        for (std::size_t i = 0; i < out.track.t.size(); ++i)
+            x.push_back(c.ignition ? out.track.rpm[i] / 60 : out.track.v[i]);
+        ASSERT_FALSE(x.empty());
+        auto has = [&x](double value) {
+            return std::any_of(x.begin(), x.end(),
+                               [value](double a) { return std::abs(a - value) < 1e-9; });
+        };
+        EXPECT_TRUE(has(regular));
+        EXPECT_EQ(has(spike), c.ignition);
+        EXPECT_EQ(has(fast), c.ignition);
+        if (!c.ignition) {
+            EXPECT_LE(*std::max_element(x.begin(), x.end()), regular + 1e-9);
+        }
+    }
+}
+
 // A mono recording is used on both channels: left and right alternator give the same track
 // as left alternator with the right channel off.
 TEST(SourcePairs, MonoRecordingIsUsedOnBothChannels) {
@@ -342,7 +392,7 @@ TEST(SourcePairs, EngineTrackIsHeldAtItsEndsAndInterpolatedBetween) {
     };
     const auto out =
         vado::convert_source_pair(y, kFs, parameters(1, 2), true, editors, kTexts).track;
-    const auto speed = vado::dig2v({y[1]}, kFs, 1.325, 4, kTexts);
+    const auto speed = vado::dig2v({y[1]}, kFs, vado::PulseSource::wheel, 1.325, 4, kTexts);
     ASSERT_EQ(out.t.size(), speed.t.size());
     for (std::size_t i = 0; i < out.t.size(); ++i) {
         EXPECT_DOUBLE_EQ(out.t[i], speed.t[i] - speed.t.front());
@@ -385,7 +435,8 @@ TEST(SourcePairs, SamplesWithoutEngineSpeedAreRemoved) {
     script.trace_nan_at = kNanTime;
     const auto out =
         vado::convert_source_pair(y, kFs, parameters(1, 2), true, script.editors(), kTexts);
-    const auto speed = vado::dig2v({ScriptedEditors::cut(y)[1]}, kFs, 1.325, 4, kTexts);
+    const auto speed =
+        vado::dig2v({ScriptedEditors::cut(y)[1]}, kFs, vado::PulseSource::wheel, 1.325, 4, kTexts);
     EXPECT_EQ(out.track.t.size(), speed.t.size() - 1);
     for (double rpm : out.track.rpm) EXPECT_FALSE(std::isnan(rpm));
 }
