@@ -150,7 +150,7 @@ rt::script::Outs ax_lims_operation(const rt::script::Args& in, int) {
             for (std::size_t i = 0; i < cols[j].size() && i < longest; ++i) m(i, j) = cols[j][i];
         return gfx::Value(std::move(m));
     };
-    return {gfx::Value(c.lines), padded(c.x), padded(c.y)};
+    return {padded(c.x), padded(c.y), gfx::Value(c.lines)};
 }
 
 void toggle_vis(const std::string& tag) {

@@ -24,7 +24,7 @@ struct VisibleCurves {
 // every case.
 VisibleCurves ax_lims(rt::gfx::Handle ad, int ly, const std::string& figname,
                       const std::string& var_y);
-// By name: ax_lims(axes, ly, figname, var_y) -> diags, xx, yy; xx and yy hold one column per
+// By name: ax_lims(axes, ly, figname, var_y) -> xx, yy, diags; xx and yy hold one column per
 // line, padded with NaN to the longest.
 rt::script::Outs ax_lims_operation(const rt::script::Args& in, int nargout);
 

@@ -329,6 +329,27 @@ TEST_F(ResultWindow, LimitsFollowTheVisibleLines) {
     }
 }
 
+// Called by name, ax_lims gives the x data, the y data and the lines, in that order: one
+// column per visible line without markers, newest first, padded with NaN to the longest.
+TEST_F(ResultWindow, AxLimsByNameGivesXxYyAndTheLines) {
+    const gfx::Handle fig = gfx::figure();
+    const gfx::Handle ax = gfx::axes(fig);
+    const gfx::Handle older =
+        gfx::line(ax, {{"XData", gfx::Value{1, 2, 3}}, {"YData", gfx::Value{4, 5, 6}}});
+    gfx::line(ax, {{"XData", gfx::Value{7}}, {"YData", gfx::Value{8}}, {"Marker", "."}});
+    const gfx::Handle newer =
+        gfx::line(ax, {{"XData", gfx::Value{10, 20}}, {"YData", gfx::Value{30, 40}}});
+    const auto out = table_.call("ax_lims", {gfx::Value(ax), 1, "W", "Power [PS]"}, 3);
+    ASSERT_EQ(out.size(), 3u);
+    const auto column_text = [](const gfx::Value& v) { return rt::num2str(v.numbers()); };
+    ASSERT_EQ(out[0].matrix().rows, 3u);
+    ASSERT_EQ(out[0].matrix().cols, 2u);
+    EXPECT_EQ(column_text(out[0]), rt::num2str(std::vector<double>{10, 20, NAN, 1, 2, 3}));
+    EXPECT_EQ(column_text(out[1]), rt::num2str(std::vector<double>{30, 40, NAN, 4, 5, 6}));
+    EXPECT_EQ(out[2].numbers(), (std::vector<double>{double(newer), double(older)}));
+    gfx::close(fig);
+}
+
 TEST_F(ResultWindow, HidingEveryRunKeepsTheLimitsAndRedrawsTheCaption) {
     const gfx::Handle fig = gfx::figure();
     const gfx::Handle ax = gfx::axes(fig);
