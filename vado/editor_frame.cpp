@@ -6,7 +6,6 @@
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/plot.hpp"
-#include "runtime/numeric/text_number.hpp"
 #include "runtime/script/operations.hpp"
 #include "runtime/ui/event_loop.hpp"
 #include "vado/compute/recording_edits.hpp"
@@ -34,7 +33,7 @@ EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Chann
     EditorFrame f;
     f.window = gfx::figure({{"Name", st.cut_File}, {"NumberTitle", "off"}});
     const std::string path = current_recording();
-    const std::string number = rt::num2str(f.window);
+    const std::string number = rt::script::number_text(f.window);
     const std::string hide = "set(" + number + ",'Visible','off','UserData', ";
 
     gfx::clf(f.window);

@@ -6,7 +6,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/plot.hpp"
-#include "runtime/numeric/text_number.hpp"
+#include "runtime/script/operations.hpp"
 #include "runtime/ui/interaction.hpp"
 #include "vado/compute/recording_edits.hpp"
 #include "vado/compute/tone_spectrum.hpp"
@@ -55,9 +55,11 @@ rt::signal::Matrix<double> as_signal_matrix(const gfx::Value& v) {
 
 EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
                            const TextTable& st, double mr, double Mr) {
-    // ch and L as the callback strings write them: "[1 2]" and "2"
-    const std::string args =
-        "[" + rt::num2str(std::vector<double>(ch.begin(), ch.end())) + "]," + rt::num2str(L);
+    // ch and L as the callback strings write them: "[1  2]" and "2", L to its last digit so
+    // that a save writes the tone that Done hands on
+    const std::string args = "[" +
+                             rt::script::number_text(std::vector<double>(ch.begin(), ch.end())) +
+                             "]," + rt::script::number_text(L);
     const EditorFrame f = editor_frame(
         st, kEraserFrame, y, fs, "put_wav_filename(" + args + ");",
         [&](const std::string& path) { return "save_wav_era('" + path + "'," + args + ")"; });
@@ -88,7 +90,7 @@ void togeraser() {
     const gfx::Handle fig = editor_window(st);
     const gfx::Handle ax = editor_axes(st, fig);
     rt::ui::zoom(fig, false);
-    const std::string number = rt::num2str(fig);
+    const std::string number = rt::script::number_text(fig);
     gfx::set(fig,
              {{"Pointer", "custom"},
               {"PointerShapeCData", eraser_pointer()},

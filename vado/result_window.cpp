@@ -17,6 +17,7 @@ namespace vado {
 
 namespace gfx = rt::gfx;
 using rt::num2str;
+using rt::script::number_text;
 using rt::script::quote;
 
 namespace {
@@ -72,7 +73,7 @@ gfx::Handle create_result_window(const TextTable& st, const std::string& figname
         gfx::axes(fig, {{"Tag", "DiagAxes" + figname},
                         {"Position", gfx::Value{kResultAxesLeft, 0.12, 0.58, 0.78}}});
     gfx::hold(ax, true);
-    const std::string number = num2str(fig);
+    const std::string number = number_text(fig);
     struct Button {
         const std::string& label;
         double left;
@@ -80,8 +81,8 @@ gfx::Handle create_result_window(const TextTable& st, const std::string& figname
     };
     const Button buttons[] = {
         {st.meanvis, 0.35,
-         "meanvis([" + num2str(std::vector<double>{fig, double(x_choice), double(y_choice), k}) +
-             "])"},
+         "meanvis([" +
+             number_text(std::vector<double>{fig, double(x_choice), double(y_choice), k}) + "])"},
         {st.exportascii, 0.65, "export_ascii(" + number + ")"},
         {st.printfig, 0.8, "print_fig(" + number + ")"},
     };
@@ -140,7 +141,7 @@ void add_legend_block(gfx::Handle fig, const LegendBlock& blk) {
              {"Value", 1},
              {"Tag", "Checkbox" + run},
              {"Callback", "toggle_vis('Diag" + quote(run) + "');ax_lims(findobj('Tag','DiagAxes" +
-                              quote(blk.figname) + "')," + num2str(double(curves)) + ",'" +
+                              quote(blk.figname) + "')," + number_text(double(curves)) + ",'" +
                               quote(blk.figname) + "','" + quote(blk.y_name) + "');"}});
     control({{"Style", "edit"},
              {"Position", pos(0.04, 0.055, 0.26, 0.03)},

@@ -10,6 +10,7 @@
 #include "runtime/files/file_helpers.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/numeric/text_number.hpp"
+#include "runtime/script/operations.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "vado/main_window.hpp"
 #include "vado/text_table.hpp"
@@ -139,7 +140,7 @@ void build_list(const ListKind& kind, int row) {
                              {"Position", gfx::Value{lefts[i], 0.025, widths[i], 0.075}},
                              {"HorizontalAlignment", "center"}});
     }
-    const std::string n = rt::num2str(fig);
+    const std::string n = rt::script::number_text(fig);
     struct Button {
         std::string text;
         std::array<double, 2> at;

@@ -1,7 +1,10 @@
 #include "runtime/script/operations.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <system_error>
 
 #include "runtime/error.hpp"
 
@@ -102,6 +105,24 @@ std::string quote(std::string_view text) {
     for (char c : text) {
         out += c;
         if (c == '\'') out += '\'';
+    }
+    return out;
+}
+
+std::string number_text(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
+    char buf[32];  // the longest shortest form of a double has 24 characters
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
+    if (ec != std::errc()) throw Fault("A number could not be written into a callback string.");
+    return std::string(buf, end);
+}
+
+std::string number_text(const std::vector<double>& row) {
+    std::string out;
+    for (double x : row) {
+        if (!out.empty()) out += "  ";
+        out += number_text(x);
     }
     return out;
 }

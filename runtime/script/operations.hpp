@@ -84,6 +84,14 @@ void set_error_display(ErrorDisplay display);
 // Text inserted between quotes in a callback string: every apostrophe doubled.
 std::string quote(std::string_view text);
 
+// A number written into a callback string, so that the string reads back the very same double:
+// the shortest such text ("2", "0.3333333333333333", "1e-07"; "NaN", "Inf", "-Inf"). The
+// default number text keeps five significant digits and would change, say, a band factor.
+std::string number_text(double x);
+// A row of them for the brackets of a vector, separated by two blanks as the default number
+// text separates a row.
+std::string number_text(const std::vector<double>& row);
+
 // The loop that serves events once the start operation has run.
 class EventLoop {
   public:

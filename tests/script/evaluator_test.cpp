@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
@@ -34,6 +36,47 @@ struct Recorder {
         return t;
     }
 };
+
+// Numbers whose default text would lose digits, and the edges of the doubles.
+const std::vector<double> kExactNumbers{1.0 / 3,
+                                        4 / 1.5 * 1.325 / 8,
+                                        0.1,
+                                        -2.5,
+                                        3,
+                                        1e-300,
+                                        5e-324,
+                                        1e21,
+                                        -0.0,
+                                        1.7976931348623157e308,
+                                        123456.78901234567};
+
+// A number written into a callback string reads back as the same double, bit for bit.
+void expect_exact_round_trip(Recorder& rec) {
+    auto t = rec.table();
+    rec.calls.clear();
+    std::vector<double> row = kExactNumbers;
+    for (double x : kExactNumbers)
+        rt::script::evaluate("ax_lims(" + rt::script::number_text(x) + ")", t);
+    rt::script::evaluate("meanvis([" + rt::script::number_text(row) + "])", t);
+    ASSERT_EQ(rec.calls.size(), kExactNumbers.size() + 1);
+    for (std::size_t i = 0; i < kExactNumbers.size(); ++i) {
+        const double back = rec.calls[i].second[0].number();
+        EXPECT_EQ(std::memcmp(&back, &kExactNumbers[i], sizeof back), 0)
+            << rt::script::number_text(kExactNumbers[i]);
+    }
+    EXPECT_EQ(rec.calls.back().second[0].numbers(), row);
+    // Not numbers at all, and the rest of the evaluator's own forms.
+    rec.calls.clear();
+    rt::script::evaluate(
+        "meanvis([" + rt::script::number_text(std::vector<double>{NAN, INFINITY, -INFINITY}) + "])",
+        t);
+    const auto special = rec.calls.at(0).second[0].numbers();
+    EXPECT_TRUE(std::isnan(special.at(0)));
+    EXPECT_EQ(special.at(1), INFINITY);
+    EXPECT_EQ(special.at(2), -INFINITY);
+    EXPECT_EQ(rt::script::number_text(std::vector<double>{1, 2}), "1  2");
+    EXPECT_EQ(rt::script::number_text(1.0 / 3), "0.3333333333333333");
+}
 
 class Evaluator : public ::testing::Test {
   protected:
@@ -126,6 +169,10 @@ TEST_F(Evaluator, NestingIsBounded) {
     EXPECT_EQ(message(nested(2, true)), "(no error)");
     EXPECT_EQ(message(nested(100, true)).find("nested too deeply"), std::string::npos);
     EXPECT_EQ(rec.calls.size(), 1u);
+}
+
+TEST_F(Evaluator, NumbersWrittenForCallbacksReadBackExactly) {
+    expect_exact_round_trip(rec);
 }
 
 TEST_F(Evaluator, QuotedTextIsNeverEvaluated) {
@@ -290,6 +337,10 @@ TEST_F(EvaluatorInUserLocale, NumbersKeepTheirFractions) {
     ASSERT_EQ(rec.calls.size(), 2u);
     EXPECT_EQ(rec.calls[0].second[0].numbers(), (std::vector<double>{3, 0.5, -22.5, 0.5}));
     EXPECT_EQ(rec.calls[1].second[0].number(), 1.5);
+}
+
+TEST_F(EvaluatorInUserLocale, NumbersWrittenForCallbacksReadBackExactly) {
+    expect_exact_round_trip(rec);
 }
 
 }  // namespace

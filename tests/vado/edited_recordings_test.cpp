@@ -244,24 +244,53 @@ TEST_F(Saves, AFailedWriteChangesNothing) {
     EXPECT_EQ(recording(), source);
 }
 
+// Save and the file button write the cleaned recording that Done hands on, whatever the band
+// factor: a whole one, a third, or a drum's.
 TEST_F(Saves, TheEraserWritesWhatTheRunGoesOnWith) {
+    const double drum = 4 / 1.5 * 1.325 / 8;
+    struct Case {
+        const char* what;
+        double L;
+        bool file_button;
+    } cases[] = {
+        {"Save, L 1", 1, false},
+        {"Save, L 1/3", 1.0 / 3, false},
+        {"Save, a drum's L", drum, false},
+        {"file button, L 1/3", 1.0 / 3, true},
+        {"file button, a drum's L", drum, true},
+    };
     const std::string target = at_folder("clean.wav");
-    user({[&] {
-              EXPECT_EQ(gfx::get(editor_control(st.save), "Callback").text(),
-                        "save_wav_era('" + source + "',[2],1)");
-              type_target(target);
-              press(st.save);
-          },
-          [&] { press(st.cut_done); }});
-    const auto r = vado::era_file_spect(input, kRate, {2}, 1, st, 1000, 10000);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(recording(), target);
-    const auto written = rt::signal::read_wav(target);
-    ASSERT_EQ(written.channels.size(), 2u);
-    ASSERT_EQ(written.frames(), r.y[0].size());
-    for (std::size_t c = 0; c < 2; ++c)
-        for (std::size_t k = 0; k < written.frames(); ++k)
-            ASSERT_NEAR(written.channels[c][k], r.y[c][k], 1e-7) << c << " " << k;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(target);
+        set_text("wav_file", source);
+        dialogs_.clear();
+        if (c.file_button) dialogs_.answer_file("clean.wav", folder_.dir().string() + "/");
+        user({[&] {
+                  if (c.L == 1) {
+                      EXPECT_EQ(gfx::get(editor_control(st.save), "Callback").text(),
+                                "save_wav_era('" + source + "',[2],1)");
+                  }
+                  if (c.file_button) {
+                      press(st.get_file);
+                  } else {
+                      type_target(target);
+                      press(st.save);
+                  }
+              },
+              [&] { press(st.cut_done); }});
+        // the band around the left channel's 100 Hz
+        const auto r = vado::era_file_spect(input, kRate, {2}, c.L, st, 1000 / c.L, 10000 / c.L);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(recording(), target);
+        ASSERT_TRUE(fs::exists(target));
+        const auto written = rt::signal::read_wav(target);
+        ASSERT_EQ(written.channels.size(), 2u);
+        ASSERT_EQ(written.frames(), r.y[0].size());
+        for (std::size_t ch = 0; ch < 2; ++ch)
+            for (std::size_t k = 0; k < written.frames(); ++k)
+                ASSERT_NEAR(written.channels[ch][k], r.y[ch][k], 1e-7) << ch << " " << k;
+    }
 }
 
 }  // namespace
