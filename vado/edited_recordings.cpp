@@ -46,10 +46,11 @@ void write_edited(const std::string& target, const Channels& y, double fs) {
 void save_wav_cut(const std::string&) {
     const TextTable st = strings();
     const gfx::Handle window = editor_window(st);
-    const auto target = save_target(st, window);
-    if (!target) return;
+    // everything the save needs is found before the user is asked anything
     const EditorInput in = editor_input(window);
     const auto [a, b] = kept_interval(editor_axes(st, window));
+    const auto target = save_target(st, window);
+    if (!target) return;
     const std::size_t rows = in.y->empty() ? 0 : in.y->front().size();
     write_edited(*target, cut_rows(*in.y, rows_in_interval(rows, in.fs, a, b, false)), in.fs);
 }
@@ -57,13 +58,13 @@ void save_wav_cut(const std::string&) {
 void save_wav_era(const std::string&, const std::vector<int>& ch, double L) {
     const TextTable st = strings();
     const gfx::Handle window = editor_window(st);
-    const auto target = save_target(st, window);
-    if (!target) return;
+    const EditorInput in = editor_input(window);
     const gfx::Handle axes = editor_axes(st, window);
     const auto [a, b] = kept_interval(axes);
     const auto trace = gfx::findobj(axes, {{"Tag", kPeakTraceTag}});
     if (trace.empty()) throw rt::Error("The editor window shows no peak trace.");
-    const EditorInput in = editor_input(window);
+    const auto target = save_target(st, window);
+    if (!target) return;
     const ErasedRecording edited =
         tone_from_trace(*in.y, in.fs, ch, L, gfx::get(trace.front(), "XData").numbers(),
                         gfx::get(trace.front(), "YData").numbers(), a, b);
@@ -74,12 +75,15 @@ namespace {
 
 void choose_and_save(const std::optional<std::pair<std::vector<int>, double>>& eraser) {
     const TextTable st = strings();
+    const gfx::Handle window = editor_window(st);
+    // a window that cannot save asks for no name
+    editor_input(window);
+    const auto edit = gfx::findobj(window, {{"Tag", kTargetTag}});
+    if (edit.empty()) throw rt::Error("The editor window has no target name.");
     const std::string source = gfx::get(main_control("wav_file"), "String").text();
     const rt::ui::FileChoice choice = rt::ui::uiputfile(
         {{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files, recording_folder());
     if (choice.cancelled) return;
-    const auto edit = gfx::findobj(editor_window(st), {{"Tag", kTargetTag}});
-    if (edit.empty()) throw rt::Error("The editor window has no target name.");
     gfx::set(edit.front(), {{"String", choice.path()}});
     if (eraser)
         save_wav_era(source, eraser->first, eraser->second);

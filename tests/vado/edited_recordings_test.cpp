@@ -293,4 +293,32 @@ TEST_F(Saves, TheEraserWritesWhatTheRunGoesOnWith) {
     }
 }
 
+// An editor window left open by a run that failed while building it no longer holds its
+// recording: Save and the file button say so before they ask anything, and write nothing.
+TEST_F(Saves, AWindowWithoutItsRecordingAsksNothing) {
+    const std::string old = at_folder("old.wav");
+    std::ofstream(old) << "old";
+    // A silent pulse channel gives no speed: the window stays, its run has ended.
+    const Channels silent{std::vector<double>(3 * kRate), std::vector<double>(3 * kRate)};
+    EXPECT_THROW(vado::cut_file_digi(silent, kRate, vado::PulseSource::wheel, 1.325, 1, st, {1}),
+                 rt::Error);
+    ASSERT_FALSE(gfx::findobj({{"Name", st.cut_File}}).empty());
+    for (const std::string& button : {st.save, st.get_file}) {
+        SCOPED_TRACE(button);
+        dialogs_.clear();
+        dialogs_.answer_file("old.wav", folder_.dir().string() + "/");
+        dialogs_.answer_button(st.yes);
+        type_target(old);
+        testing::internal::CaptureStderr();
+        press(button);
+        vado_test::serve_events();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("no longer holds its recording"), std::string::npos) << err;
+        EXPECT_TRUE(dialogs_.requests(DialogKind::Question).empty());
+        EXPECT_TRUE(dialogs_.requests(DialogKind::SaveFile).empty());
+        EXPECT_EQ(contents(old), "old");
+        EXPECT_EQ(recording(), source);
+    }
+}
+
 }  // namespace
