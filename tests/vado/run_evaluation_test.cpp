@@ -175,6 +175,38 @@ TEST_F(RunEvaluation, AConvertedRunIsCachedAndTakenFromTheCacheNextTime) {
     expect_usable();
 }
 
+// A run taken from the cache draws the very curves of the run that stored it; a comment of
+// its own makes it a curve of its own in the same window.
+TEST_F(RunEvaluation, ACacheHitDrawsTheCurvesOfTheMissThatStoredIt) {
+    for (int yaxis : {1, 10}) {
+        SCOPED_TRACE(yaxis);
+        const std::string axes = " y" + std::to_string(yaxis);
+        vado::clear_cache();
+        set_value("popup_yaxis", yaxis);
+        set_text("comment_spect_diag", "converted" + axes);
+        click_calculate();
+        ASSERT_EQ(cache_lines().size(), 2u);
+        set_text("comment_spect_diag", "from the cache" + axes);
+        click_calculate();
+        ASSERT_EQ(cache_lines().size(), 2u);
+        // The first curve of each run.
+        auto curve = [&](const std::string& comment) {
+            for (gfx::Handle h : gfx::findobj({{"Type", "line"}})) {
+                const std::string tag = gfx::get(h, "Tag").text();
+                if (tag.starts_with("Diag") && tag.find(comment + axes) != std::string::npos)
+                    return h;
+            }
+            ADD_FAILURE() << "no curve " << comment;
+            return gfx::Handle(0);
+        };
+        const gfx::Handle miss = curve("converted"), hit = curve("from the cache");
+        ASSERT_TRUE(miss && hit);
+        for (const char* data : {"XData", "YData"})
+            EXPECT_EQ(gfx::get(hit, data).numbers(), gfx::get(miss, data).numbers()) << data;
+        expect_usable();
+    }
+}
+
 // r 1 with u 11 and r 11 with u 1 used to join to one key and share a track.
 TEST_F(RunEvaluation, NumbersThatJoinAlikeKeepTheirOwnEntries) {
     set_text("gear_ratio", "1");
