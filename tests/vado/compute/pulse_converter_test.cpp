@@ -87,6 +87,24 @@ TEST(PulseConverter, DropsTheEdgeBeforeADoubleTrigger) {
     EXPECT_GE(track.v.size(), 20u);
 }
 
+// Double triggers are intervals more than three standard deviations below the mean. A wheel
+// whose markers are regularly uneven, every seventh interval 30 % shorter (2.5 standard
+// deviations below the mean), keeps every edge: each regular interval gives its speed (away
+// from the spike filter's start-up at either end), and no speed falls below it, as one over
+// two intervals joined by a dropped edge would.
+TEST(PulseConverter, RegularlyUnevenMarkersKeepEveryEdge) {
+    std::vector<std::size_t> starts{1000};
+    for (std::size_t j = 1; j <= 140; ++j) starts.push_back(starts.back() + (j % 7 ? 2000 : 1400));
+    const auto track = dig2v({pulses(starts.back() + 1000, starts)}, kFs, Wheel, 1.325, 1, kTexts);
+    const double regular = 1.325 * kFs / 2000;
+    for (double v : track.v) EXPECT_GE(v, regular - 1e-9);
+    for (std::size_t j = 7; j <= 133; ++j) {
+        if (j % 7) {
+            EXPECT_TRUE(has_time(track, double(starts[j]) / kFs)) << "edge " << j;
+        }
+    }
+}
+
 // A stereo pair is averaged before the edges are searched, and the edge threshold applies to
 // the averaged steps: blips that would be edges on their own channel are below it in the mean.
 TEST(PulseConverter, AveragesAStereoPairBeforeSearchingEdges) {
