@@ -140,6 +140,24 @@ TEST(Track, FilterLengthSetsTheSmoothing) {
     for (std::size_t k = 25; k < 75; ++k) EXPECT_NEAR(c.rpm[k], 6000, 5) << k;
 }
 
+// The acceleration is smoothed as the speed is: a ripple of 3 Hz (three times the cut-off of
+// fl = 1 s) on a speed rising by 2 m/s each second survives the speed's smoothing in part, is
+// amplified by the differences, and is damped by the acceleration's own filter to a few
+// thousandths of a m/s² between the filter's edges.
+TEST(Track, TheAccelerationIsSmoothed) {
+    TrackParameters p = defaults();
+    p.fl = 1;
+    RunTrack track;
+    for (std::size_t k = 0; k < 250; ++k) {
+        const double t = 0.04 * double(k);
+        track.t.push_back(t);
+        track.v.push_back(10 + 2 * t + std::sin(2 * std::numbers::pi * 3 * t));
+        track.rpm.push_back(6000);
+    }
+    const auto c = vado::run_curves(track, p);
+    for (std::size_t k = 50; k < 175; ++k) EXPECT_NEAR(c.a[k], 2, 5e-3) << "at " << c.t[k];
+}
+
 struct ShortCase {
     std::size_t n;
     const char* message;  // nullptr: accepted
