@@ -158,6 +158,26 @@ TEST(Track, TheAccelerationIsSmoothed) {
     for (std::size_t k = 50; k < 175; ++k) EXPECT_NEAR(c.a[k], 2, 5e-3) << "at " << c.t[k];
 }
 
+// The first step of a track is extrapolated from the next two. On a speed rising with the
+// square of time (v = t², a = 2t) under a short filter, the backward differences give
+// a(t) = 2t - dt from the very first sample on; repeating the second step instead would start
+// the acceleration 2 dt too high.
+TEST(Track, TheFirstStepIsExtrapolatedFromTheNextTwo) {
+    TrackParameters p = defaults();
+    const double dt = 0.04;
+    p.fl = 0.1;  // cut-off at 0.8 of the half rate
+    RunTrack track;
+    for (std::size_t k = 0; k < 100; ++k) {
+        const double t = 1 + dt * double(k);
+        track.t.push_back(t);
+        track.v.push_back(t * t);
+        track.rpm.push_back(6000);
+    }
+    const auto c = vado::run_curves(track, p);
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_NEAR(c.a[k], 2 * c.t[k] - dt, dt / 2) << "at " << c.t[k];
+}
+
 struct ShortCase {
     std::size_t n;
     const char* message;  // nullptr: accepted
