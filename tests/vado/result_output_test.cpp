@@ -2,6 +2,9 @@
 // window and the text export of its visible curves.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -302,8 +305,7 @@ TEST_F(ResultOutput, ExportNamesGetTxtOnlyWithoutAnyDot) {
         vado::export_ascii(fig);
         EXPECT_TRUE(fs::exists(dir / c.file)) << c.file;
     }
-    // A file that cannot be written is named in the error; an existing one stays as it was.
-    std::ofstream(dir / "kept.txt") << "old";
+    // A file that cannot be written is named in the error.
     dialogs_.answer_file("curves.txt", (dir / "missing").string() + "/");
     try {
         vado::export_ascii(fig);
@@ -311,7 +313,36 @@ TEST_F(ResultOutput, ExportNamesGetTxtOnlyWithoutAnyDot) {
     } catch (const rt::Error& e) {
         EXPECT_NE(std::string(e.what()).find("curves.txt"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(read(dir / "kept.txt"), "old");
+}
+
+// An export that fails while it writes (here: files may grow to 16 bytes only) leaves the file
+// it was to replace as it was.
+TEST_F(ResultOutput, AFailedExportKeepsTheFileItWasToReplace) {
+    draw(ramp_run(5, 0, 1, {1}), {0, 0, 1}, 3);
+    const gfx::Handle fig = window(1, 3);
+    const fs::path target = fs::current_path() / "kept.txt";
+    std::ofstream(target) << "old";
+    dialogs_.answer_file("kept.txt", fs::current_path().string() + "/");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 16;
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    try {
+        vado::export_ascii(fig);
+    } catch (const rt::Error& e) {
+        error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_NE(error.find("kept.txt"), std::string::npos) << error;
+    EXPECT_EQ(read(target), "old");
+    // With room to write, the same export replaces it.
+    dialogs_.answer_file("kept.txt", fs::current_path().string() + "/");
+    vado::export_ascii(fig);
+    EXPECT_TRUE(read(target).starts_with("0.000000 0.000000\r\n")) << read(target);
 }
 
 TEST_F(ResultOutput, WithoutTheMainWindowTheButtonsOnlyTellTheUser) {
