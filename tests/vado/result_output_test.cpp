@@ -169,6 +169,28 @@ TEST_F(ResultOutput, RunsWithoutACommonRangeAreRefusedInADialog) {
     EXPECT_EQ(errors[0].message, "The checked runs have no common range.");
 }
 
+// The mean's tag averages the runs' tags character by character, rounded: runs of the
+// recordings /runs/a.wav and /runs/d.wav give /runs/c.wav (98.5 rounds up).
+TEST_F(ResultOutput, AMeanTagAveragesTheRunsTagsCharacterByCharacter) {
+    const TestRun run = ramp_run(40, 1000, 9000, {30});
+    for (const char* recording : {"/runs/a.wav", "/runs/d.wav"}) {
+        set_text("wav_file", recording);
+        vado::plot_diag(run.x, run.y, {0, 0, 1}, "", 1, 3, 1);
+    }
+    const gfx::Handle fig = window(1, 3);
+    const gfx::Handle ax = vado::result_axes(fig);
+    const std::string older = gfx::get(lines(ax)[1], "Tag").text();
+    const std::size_t at = older.find("/runs/a.wav");
+    ASSERT_NE(at, std::string::npos) << older;
+    press_mean(fig);
+    std::string averaged = older;
+    averaged[at + 6] = 'c';
+    averaged += "30" + st_.meanvis;
+    std::erase(averaged, '\'');
+    EXPECT_EQ(gfx::get(lines(ax).front(), "Tag").text(),
+              "Diag" + gfx::get(fig, "Name").text() + averaged);
+}
+
 TEST_F(ResultOutput, AMeanTagHasNoApostrophe) {
     set_text("wav_file", "/runs/o'brien's.wav");
     vado::plot_diag(ramp_run(40, 1000, 9000, {30}).x, ramp_run(40, 1000, 9000, {30}).y, {0, 0, 1},
