@@ -72,7 +72,7 @@ void finish_markers(cairo_t* cr, const gfx::Object& line, const AxesFrame& f, co
 
 // Texts.
 struct TextStyle {
-    std::string family = "DejaVu Sans";
+    std::string family = "DejaVu Sans Condensed";
     double size = 13.33;  // device units
     bool bold = false;
     bool italic = false;

@@ -51,6 +51,12 @@ gfx::Handle axes_at(gfx::Handle fig, double x, double y, double fig_w, double fi
 std::array<double, 2> pixel_to_data(gfx::Handle ax, double x, double y, double fig_w, double fig_h);
 std::array<double, 2> data_to_pixel(gfx::Handle ax, double x, double y, double fig_w, double fig_h);
 
+// The rectangle that a text object of axes covers when its figure is drawn into a client area
+// fig_w x fig_h: left, top, width, height in figure pixels (origin top left) around the text's
+// box (the letters' advance across, the font's line with its margin up and down), turned as
+// the text is. All 0 for a text that shows nothing.
+std::array<double, 4> text_extent(gfx::Handle text, double fig_w, double fig_h);
+
 // Draws only the newest point of a line (its marker, and the segment that joins it to the
 // point before when the line has a line style), clipped to the plot box. The Qt layer calls
 // it when one point was appended to a line with EraseMode "none", instead of a full redraw.
@@ -104,7 +110,9 @@ std::vector<std::array<double, 2>> decimate_path(const std::vector<std::array<do
 std::string text_markup(const std::string& text, const std::string& interpreter = "tex");
 
 // The font family a FontName stands for: "FixedWidth" and the usual monospaced names give
-// DejaVu Sans Mono, serif names DejaVu Serif, everything else DejaVu Sans.
+// DejaVu Sans Mono, serif names DejaVu Serif, everything else DejaVu Sans Condensed. The
+// programs' places for texts were measured for Helvetica and Arial; plain DejaVu Sans runs
+// about a seventh wider and no longer fits them; its condensed face comes within a few percent.
 std::string font_family(const std::string& font_name);
 
 }  // namespace rt::render

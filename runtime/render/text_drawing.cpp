@@ -154,7 +154,8 @@ std::string font_family(const std::string& font_name) {
         return "DejaVu Sans Mono";
     if (n == "times" || n == "times new roman" || n == "serif" || n == "dejavu serif")
         return "DejaVu Serif";
-    return "DejaVu Sans";
+    // the width of Helvetica and Arial, which the programs' places for texts were made for
+    return "DejaVu Sans Condensed";
 }
 
 namespace detail {
@@ -254,12 +255,15 @@ TextStyle text_style(const gfx::Object& o, const Units& u) {
     return s;
 }
 
-void draw_text_object(cairo_t* cr, const AxesFrame& f, const gfx::Object& text, const Units& u) {
-    std::string str = prop(text, "String").text();
-    if (str.empty()) return;
+namespace {
+
+// Where a text object's anchor lies in device units; nullopt for a text far outside any page
+// (nothing to show, and Cairo dislikes huge coordinates) or at no number.
+std::optional<std::array<double, 2>> anchor_of(const AxesFrame& f, const gfx::Object& text,
+                                               const Units& u) {
     const auto& pos = prop(text, "Position").numbers();
     double x = pos.size() > 0 ? pos[0] : 0, y = pos.size() > 1 ? pos[1] : 0;
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
     std::string units = text_prop(text, "Units");
     double px, py;
     if (units == "normalized") {
@@ -278,8 +282,18 @@ void draw_text_object(cairo_t* cr, const AxesFrame& f, const gfx::Object& text, 
         px = f.x0 + x * k * u.scale;
         py = f.y0 + f.h - y * k * u.scale;
     }
-    // far outside any page: nothing to show, and Cairo dislikes huge coordinates
-    if (std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return;
+    if (std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return std::nullopt;
+    return std::array<double, 2>{px, py};
+}
+
+}  // namespace
+
+void draw_text_object(cairo_t* cr, const AxesFrame& f, const gfx::Object& text, const Units& u) {
+    std::string str = prop(text, "String").text();
+    if (str.empty()) return;
+    const auto anchor = anchor_of(f, text, u);
+    if (!anchor) return;
+    const auto [px, py] = *anchor;
     TextStyle style = text_style(text, u);
     std::string markup = text_markup(str, text_prop(text, "Interpreter"));
     std::string ha = text_prop(text, "HorizontalAlignment");
@@ -311,5 +325,40 @@ void draw_text_object(cairo_t* cr, const AxesFrame& f, const gfx::Object& text, 
 }
 
 }  // namespace detail
+
+std::array<double, 4> text_extent(gfx::Handle text, double fig_w, double fig_h) {
+    using namespace detail;
+    const gfx::Tree& t = gfx::tree();
+    if (!t.exists(text) || t.type_of(text) != gfx::Type::Text) return {0, 0, 0, 0};
+    const gfx::Object& o = t.object(text);
+    std::string str = prop(o, "String").text();
+    if (str.empty() || !t.exists(o.parent) || t.type_of(o.parent) != gfx::Type::Axes)
+        return {0, 0, 0, 0};
+    SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    cairo_t* cr = cairo_create(scratch.get());
+    const Units u = units_for(cr, 1);
+    const auto anchor = anchor_of(make_frame(o.parent, fig_w, fig_h), o, u);
+    if (!anchor) {
+        cairo_destroy(cr);
+        return {0, 0, 0, 0};
+    }
+    const double rot = number_prop(o, "Rotation", 0);
+    const TextBox b = draw_markup(cr, text_markup(str, text_prop(o, "Interpreter")),
+                                  text_style(o, u), 0, 0, text_prop(o, "HorizontalAlignment"),
+                                  text_prop(o, "VerticalAlignment"), rot, false);
+    cairo_destroy(cr);
+    // the box turned as the text is drawn (anticlockwise on the screen, whose y points down)
+    const double a = -rot * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (double dx : {b.left, b.left + b.width})
+        for (double dy : {b.top, b.top + b.height}) {
+            const double x = (*anchor)[0] + c * dx - s * dy, y = (*anchor)[1] + s * dx + c * dy;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace rt::render

@@ -277,7 +277,7 @@ TEST(TextMarkup, TexSubsetBecomesMarkup) {
     };
     for (const auto& c : cases) EXPECT_EQ(text_markup(c.text, c.interpreter), c.markup) << c.text;
     EXPECT_EQ(font_family("FixedWidth"), "DejaVu Sans Mono");
-    EXPECT_EQ(font_family("Helvetica"), "DejaVu Sans");
+    EXPECT_EQ(font_family("Helvetica"), "DejaVu Sans Condensed");
 }
 
 TEST_F(ContentDrawing, TheLastPointAloneIsDrawnForAnAppendedMarker) {

@@ -365,10 +365,10 @@ TEST_F(Controls, FontsAreTheInstalledFamiliesWhateverTheNameAsked) {
         const char* font_name;
         const char* family;
     } cases[] = {
-        {"text", "", "DejaVu Sans"},
-        {"pushbutton", "Helvetica", "DejaVu Sans"},
-        {"edit", "Arial", "DejaVu Sans"},
-        {"popupmenu", "", "DejaVu Sans"},
+        {"text", "", "DejaVu Sans Condensed"},
+        {"pushbutton", "Helvetica", "DejaVu Sans Condensed"},
+        {"edit", "Arial", "DejaVu Sans Condensed"},
+        {"popupmenu", "", "DejaVu Sans Condensed"},
         {"text", "FixedWidth", "DejaVu Sans Mono"},
         {"edit", "Courier", "DejaVu Sans Mono"},
         {"listbox", "", "DejaVu Sans Mono"},

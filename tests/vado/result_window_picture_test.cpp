@@ -1,9 +1,11 @@
 // Result windows on screen: a one-curve and a two-curve window with three runs each, kept as
-// pictures beside the test program for a look by eye; every legend text fits its place.
+// pictures beside the test program for a look by eye; every legend text fits its place, and on
+// the common screens no two texts meet.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QWidget>
+#include <array>
 #include <filesystem>
 
 #include "result_fixture.hpp"
@@ -70,6 +72,76 @@ TEST_F(ResultWindowPicture, ThreeRunsShowReadableLegendsAndTheRightHandScale) {
                 rt::render::data_to_pixel(ax, p[0], p[1], picture.width, picture.height);
             EXPECT_GE(px[0], box[0] + box[2] - 0.5);
             EXPECT_LT(px[0], picture.width - 20);
+        }
+    }
+}
+
+// Left, top, width, height in the window's pixels.
+using Box = std::array<double, 4>;
+
+bool overlap(const Box& a, const Box& b) {
+    return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+}
+
+// On the screens users have, with the numbers a real run gives (five-digit engine speeds, two
+// decimals): the legend's peak, k and Max texts fit their places whole, and the right-hand
+// scale's numbers and its rotated label keep clear of each other inside the window.
+TEST_F(ResultWindowPicture, TextsFitAndKeepClearOnCommonScreens) {
+    const std::array<int, 2> screens[] = {{1024, 768}, {1366, 768}, {1600, 1200}, {1920, 1080}};
+    const vado::Rgb colours[] = {{0, 0, 1}, {1, 0, 0}, {0, 0.6, 0}};
+    for (const auto& [sw, sh] : screens) {
+        for (int y_choice : {1, 5}) {
+            SCOPED_TRACE(std::to_string(sw) + " x " + std::to_string(sh) + ", y choice " +
+                         std::to_string(y_choice));
+            const std::vector<double> peaks =
+                y_choice == 1 ? std::vector<double>{25.67, 19.1} : std::vector<double>{19.1};
+            for (int i = 0; i < 3; ++i) {
+                set_text("wav_file", "/recordings/run" + std::to_string(i + 1) + ".wav");
+                std::vector<double> p = peaks;
+                for (double& v : p) v *= 1 + 0.1 * i;
+                const auto run = ramp_run(400, 3432.92 - 100 * i, 11015.77 - 120 * i, p);
+                // the window takes the screen's size when it is made, the legend font at
+                // every run
+                gfx::set(gfx::kRoot, {{"ScreenSize", gfx::Value{1, 1, double(sw), double(sh)}}});
+                vado::plot_diag(run.x, run.y, colours[i], "Test " + std::to_string(i + 1), 1,
+                                y_choice, 1 + 0.01 * i);
+            }
+            const gfx::Handle fig = window(1, y_choice);
+            vado_test::serve_events();
+            if (y_choice == 1)
+                rt::ui::imwrite(
+                    rt::ui::getframe(fig),
+                    test_support::output_path("result_window_" + std::to_string(sw) + "x" +
+                                              std::to_string(sh) + "_" +
+                                              std::string(vado_test::kEdition) + ".png"),
+                    "png");
+
+            for (gfx::Handle h : gfx::findobj(fig, {{"Style", "text"}})) {
+                QWidget* w = rt::ui::realizer().control(h);
+                ASSERT_NE(w, nullptr);
+                const QString text = QString::fromStdString(gfx::get(h, "String").text());
+                EXPECT_LE(QFontMetrics(w->font()).horizontalAdvance(text), w->width())
+                    << text.toStdString();
+                EXPECT_LE(QFontMetrics(w->font()).height(), w->height() + 1) << text.toStdString();
+            }
+
+            const QWidget* client = rt::ui::realizer().client(fig);
+            ASSERT_NE(client, nullptr);
+            std::vector<std::pair<std::string, Box>> scale;
+            for (gfx::Handle h : gfx::findobj({{"Tag", "YTicks2" + gfx::get(fig, "Name").text()}}))
+                scale.emplace_back(gfx::get(h, "String").text(),
+                                   rt::render::text_extent(h, client->width(), client->height()));
+            EXPECT_EQ(scale.empty(), y_choice != 1);
+            for (std::size_t i = 0; i < scale.size(); ++i) {
+                const Box& a = scale[i].second;
+                EXPECT_GT(a[2], 0) << scale[i].first;
+                EXPECT_LE(a[0] + a[2], client->width()) << scale[i].first;
+                for (std::size_t j = i + 1; j < scale.size(); ++j)
+                    EXPECT_FALSE(overlap(a, scale[j].second))
+                        << scale[i].first << " meets " << scale[j].first;
+            }
+            gfx::close(fig);
+            vado_test::serve_events();
         }
     }
 }
