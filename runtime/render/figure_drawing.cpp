@@ -103,6 +103,30 @@ TextStyle axes_font(const gfx::Object& ax, const Units& u, const char* color_nam
     return s;
 }
 
+// The labels of one axis's major ticks, at `pos` along the axis and `cross` across it, thinned
+// evenly where they would run into each other (`min_gap` apart at least). Returns how far they
+// reach away from the axis, `out` included: the tallest label of an x axis, the widest of a y
+// axis; 0 without ticks.
+double draw_tick_labels(cairo_t* cr, const AxisTicks& t, const std::vector<double>& pos,
+                        const TextStyle& style, bool x_axis, double cross, const char* halign,
+                        const char* valign, double min_gap, double out) {
+    std::vector<double> size;
+    for (const std::string& label : t.labels) {
+        const TextBox b =
+            draw_markup(cr, text_markup(label, "none"), style, 0, 0, halign, valign, 0, false);
+        size.push_back(x_axis ? b.width : b.height);
+    }
+    double reach = 0;
+    const std::size_t step = label_step(pos, size, min_gap);
+    for (std::size_t i = 0; i < t.labels.size(); i += step) {
+        const TextBox b =
+            draw_markup(cr, text_markup(t.labels[i], "none"), style, x_axis ? pos[i] : cross,
+                        x_axis ? cross : pos[i], halign, valign, 0);
+        reach = std::max(reach, (x_axis ? b.height : b.width) + out);
+    }
+    return reach;
+}
+
 // Drawn at the middle of a device pixel, so one-pixel lines stay sharp on the screen.
 double snap(double v, const Units& u, double lw) {
     if (!u.raster || std::fabs(lw - std::round(lw)) > 1e-9) return v;
@@ -269,36 +293,15 @@ void draw_axes(cairo_t* cr, gfx::Handle handle, double width, double height, con
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 
         double out = dir < 0 ? tick : 0;  // ticks pointing outwards push the labels away
-        TextStyle xs = axes_font(ax, u, "XColor");
-        std::vector<double> xpos, xsize;
-        for (std::size_t i = 0; i < xt.major.size(); ++i) {
-            xpos.push_back(f.px(xt.major[i]));
-            xsize.push_back(draw_markup(cr, text_markup(xt.labels[i], "none"), xs, 0, 0, "center",
-                                        "top", 0, false)
-                                .width);
-        }
-        std::size_t xstep = label_step(xpos, xsize, 2 * gap);
-        for (std::size_t i = 0; i < xt.major.size(); i += xstep) {
-            auto b = draw_markup(cr, text_markup(xt.labels[i], "none"), xs, xpos[i],
-                                 x_top ? top - gap - out : bottom + gap + out, "center",
-                                 x_top ? "bottom" : "top", 0);
-            xlabels_h = std::max(xlabels_h, b.height + out);
-        }
-        TextStyle ys = axes_font(ax, u, "YColor");
-        std::vector<double> ypos, ysize;
-        for (std::size_t i = 0; i < yt.major.size(); ++i) {
-            ypos.push_back(f.py(yt.major[i]));
-            ysize.push_back(draw_markup(cr, text_markup(yt.labels[i], "none"), ys, 0, 0, "right",
-                                        "middle", 0, false)
-                                .height);
-        }
-        std::size_t ystep = label_step(ypos, ysize, 0);
-        for (std::size_t i = 0; i < yt.major.size(); i += ystep) {
-            auto b = draw_markup(cr, text_markup(yt.labels[i], "none"), ys,
-                                 y_right ? right + gap + out : left - gap - out, ypos[i],
-                                 y_right ? "left" : "right", "middle", 0);
-            ylabels_w = std::max(ylabels_w, b.width + out);
-        }
+        std::vector<double> xpos, ypos;
+        for (double v : xt.major) xpos.push_back(f.px(v));
+        for (double v : yt.major) ypos.push_back(f.py(v));
+        xlabels_h = draw_tick_labels(cr, xt, xpos, axes_font(ax, u, "XColor"), true,
+                                     x_top ? top - gap - out : bottom + gap + out, "center",
+                                     x_top ? "bottom" : "top", 2 * gap, out);
+        ylabels_w = draw_tick_labels(cr, yt, ypos, axes_font(ax, u, "YColor"), false,
+                                     y_right ? right + gap + out : left - gap - out,
+                                     y_right ? "left" : "right", "middle", 0, out);
 
         double cx = f.x0 + f.w / 2, cy = f.y0 + f.h / 2;
         if (const gfx::Object* xl = label_object(ax, "XLabel")) {

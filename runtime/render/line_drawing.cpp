@@ -153,6 +153,24 @@ void stroke_polyline(cairo_t* cr, const std::vector<Pt>& pts, double x0, double 
     cairo_new_path(cr);
 }
 
+// A closed polygon of `corners` points around (x, y), evenly spaced from `start` degrees
+// (clockwise on the screen); every second point lies at `inner` times the radius r, so that 1
+// gives a regular polygon and less a star.
+void add_star_path(cairo_t* cr, double x, double y, double r, int corners, double start,
+                   double inner) {
+    const double step = 360.0 / corners;
+    for (int k = 0; k < corners; ++k) {
+        const double a = (start + step * k) * std::numbers::pi / 180.0;
+        const double rr = k % 2 == 0 ? r : r * inner;
+        const double px = x + rr * std::cos(a), py = y + rr * std::sin(a);
+        if (k == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
+    }
+    cairo_close_path(cr);
+}
+
 double marker_size(const gfx::Object& line, const detail::Units& u) {
     double ms = detail::number_prop(line, "MarkerSize", 6) * u.per_point;
     return std::max(ms, u.raster ? 2.0 : 0.5);
@@ -210,28 +228,10 @@ void add_marker_path(cairo_t* cr, const std::string& m, double x, double y, doub
         add_marker_path(cr, "+", x, y, size);
         add_marker_path(cr, "x", x, y, size);
     } else if (m == "^" || m == "v" || m == "<" || m == ">") {
-        double angle = m == "^" ? -90 : m == "v" ? 90 : m == "<" ? 180 : 0;
-        for (int k = 0; k < 3; ++k) {
-            double a = (angle + 120.0 * k) * std::numbers::pi / 180.0;
-            double px = x + r * std::cos(a), py = y + r * std::sin(a);
-            if (k == 0)
-                cairo_move_to(cr, px, py);
-            else
-                cairo_line_to(cr, px, py);
-        }
-        cairo_close_path(cr);
+        add_star_path(cr, x, y, r, 3, m == "^" ? -90 : m == "v" ? 90 : m == "<" ? 180 : 0, 1);
     } else if (m == "p" || m == "pentagram" || m == "h" || m == "hexagram") {
-        int points = (m == "p" || m == "pentagram") ? 5 : 6;
-        for (int k = 0; k < 2 * points; ++k) {
-            double a = -std::numbers::pi / 2 + k * std::numbers::pi / points;
-            double rr = k % 2 == 0 ? r : r * 0.45;
-            double px = x + rr * std::cos(a), py = y + rr * std::sin(a);
-            if (k == 0)
-                cairo_move_to(cr, px, py);
-            else
-                cairo_line_to(cr, px, py);
-        }
-        cairo_close_path(cr);
+        const int points = (m == "p" || m == "pentagram") ? 5 : 6;
+        add_star_path(cr, x, y, r, 2 * points, -90, 0.45);
     }
 }
 
