@@ -46,8 +46,9 @@ OpFn on_window(void (*op)(rt::gfx::Handle)) {
     };
 }
 
-// The screenshot button: the window is written after a second on top of the others.
-void print_fig_now(rt::gfx::Handle fig) {
+// print_fig with its default wait as a plain function: the window is written after a second
+// on top of the others.
+void print_fig_on_top(rt::gfx::Handle fig) {
     print_fig(fig);
 }
 
@@ -109,7 +110,7 @@ const rt::script::OperationTable& operation_table() {
         {"wheel_tab_bdf", 0, 0, plain(wheel_tab_bdf)},
         {"wheel_tab_rm", 0, 0, plain(wheel_tab_rm)},
         {"wheel_tab_add", 0, 0, plain(wheel_tab_add)},
-        {"print_fig", 1, 0, on_window(print_fig_now), 1},
+        {"print_fig", 1, 0, on_window(print_fig_on_top), 1},
         {"gearing_tab", 1, 0, list_opener(gearing_tab)},
         {"gearing_tab_bdf", 0, 0, plain(gearing_tab_bdf)},
         {"gearing_tab_rm", 0, 0, plain(gearing_tab_rm)},

@@ -5,8 +5,8 @@
 //
 // The run evaluation fills an Editors with the editor windows of the program; each function
 // binds the run's copy of the text table itself (the conversion never reads texts), opens its
-// window, waits in the modal window protocol and reports. An empty function means that editor
-// is not available: a conversion that needs it fails with an error naming it.
+// window, waits in the modal window protocol and reports. A conversion that needs an editor
+// the caller left empty fails with a fault naming it.
 #include <functional>
 #include <vector>
 

@@ -122,10 +122,10 @@ Channels two_channels(Channels y, const char* from) {
     return y;
 }
 
+// The caller left out an editor that the pair opens.
 [[noreturn]] void missing_editor(const char* name) {
-    throw rt::Error(std::string("The hand editor ") + name +
-                    " is not available yet; clear the hand-editing checkbox to evaluate the "
-                    "recording without it.");
+    throw rt::Fault(std::string("convert_source_pair: the pair opens the hand editor ") + name +
+                    ", which the caller did not give.");
 }
 
 // The eraser's trace: frequencies in Hz at times in s; empty until an eraser ran.

@@ -46,8 +46,8 @@ struct Conversion {
 // only when edit is set, each on the recording as the one before left it.
 //
 // texts and open_progress go to the pulse converter. Throws rt::Error for a pair outside the
-// table, a recording without channels or with more than two, an editor the pair needs that is
-// missing from editors, and whatever a converter or an editor throws.
+// table, a recording without channels or with more than two, and whatever a converter or an
+// editor throws; rt::Fault when the pair needs an editor that editors leaves empty.
 Conversion convert_source_pair(Channels y, double fs, const ConversionParameters& p, bool edit,
                                const Editors& editors, const PulseTexts& texts,
                                const OpenProgress& open_progress = {});

@@ -286,8 +286,8 @@ TEST(SourcePairs, BothOffAndPairsOutsideTheTable) {
             << left << "," << right;
 }
 
-// Until the editor windows exist, a ticked edit switch on a row that needs one fails naming
-// the editor; without the switch the same row converts.
+// An editor the caller leaves out is a fault naming it when a ticked edit switch needs it;
+// without the switch the same row converts.
 TEST(SourcePairs, AMissingEditorIsNamed) {
     struct Case {
         std::pair<int, int> pair;
@@ -305,7 +305,7 @@ TEST(SourcePairs, AMissingEditorIsNamed) {
         try {
             vado::convert_source_pair(y, kFs, p, true, editors, kTexts);
             ADD_FAILURE() << "no error for " << editor;
-        } catch (const rt::Error& e) {
+        } catch (const rt::Fault& e) {
             EXPECT_NE(std::string(e.what()).find(editor), std::string::npos) << e.what();
         }
         EXPECT_TRUE(script.calls.empty()) << "no editor opens before the missing one is named";
