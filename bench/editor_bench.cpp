@@ -16,6 +16,7 @@
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "vado/editor_frame.hpp"
+#include "vado/eraser_window.hpp"
 #include "vado/hand_editors.hpp"
 #include "vado/main_window.hpp"
 

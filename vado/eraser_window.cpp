@@ -1,6 +1,8 @@
 // The eraser window and its mouse: a stroke's points are gathered as markers while the button
 // is down, and at the release every spectrum cell near one of them is set to 0 and the peak
 // trace is found anew.
+#include "vado/eraser_window.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -10,12 +12,15 @@
 #include "runtime/ui/interaction.hpp"
 #include "vado/compute/recording_edits.hpp"
 #include "vado/compute/tone_spectrum.hpp"
+#include "vado/converters.hpp"
 #include "vado/editor_frame.hpp"
 #include "vado/hand_editors.hpp"
 
 namespace vado {
 
 namespace gfx = rt::gfx;
+using rt::script::Args;
+using rt::script::Outs;
 
 namespace {
 
@@ -169,6 +174,12 @@ void erase_stop() {
     gfx::set(stroke, {{"EraseMode", "none"}});
     gfx::set(line, {{"EraseMode", "none"}});
     gfx::set(fig, {{"Pointer", "custom"}, {"PointerShapeHotSpot", gfx::Value{8, 8}}});
+}
+
+Outs era_file_spect_operation(const Args& in, int) {
+    const EraseResult r = era_file_spect(channels_of(in[0]), in[1].number(), channel_choice(in[2]),
+                                         in[3].number(), strings(), in[5].number(), in[6].number());
+    return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0), gfx::Value(r.f), gfx::Value(r.t)};
 }
 
 }  // namespace vado

@@ -11,6 +11,7 @@
 #include "vado/compute/tone_spectrum.hpp"
 #include "vado/converters.hpp"
 #include "vado/editor_frame.hpp"
+#include "vado/eraser_window.hpp"
 
 namespace vado {
 
@@ -119,12 +120,6 @@ Outs cut_file_digi_operation(const Args& in, int) {
     const CutResult r = cut_file_digi(channels_of(in[0]), in[1].number(), pulse_source_of(u, W), u,
                                       W, strings(), ch);
     return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0)};
-}
-
-Outs era_file_spect_operation(const Args& in, int) {
-    const EraseResult r = era_file_spect(channels_of(in[0]), in[1].number(), channel_choice(in[2]),
-                                         in[3].number(), strings(), in[5].number(), in[6].number());
-    return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0), gfx::Value(r.f), gfx::Value(r.t)};
 }
 
 }  // namespace vado

@@ -1,8 +1,8 @@
 #pragma once
 // The hand editors: modal windows in which the user sees a recording before the run converts
 // it. The cut windows keep the interval the axes show when the user continues; the eraser
-// window lets the user rub disturbances out of the spectrum and replaces the analysed channels
-// by a clean tone that follows the edited peak trace.
+// window (eraser_window.hpp) lets the user rub disturbances out of the spectrum and replaces
+// the analysed channels by a clean tone that follows the edited peak trace.
 #include <vector>
 
 #include "runtime/script/operations.hpp"
@@ -20,19 +20,9 @@ CutResult cut_file_spect(const Channels& y, double fs, const ChannelChoice& ch, 
 // u per revolution, W pulses per revolution); the kept interval excludes both its ends.
 CutResult cut_file_digi(const Channels& y, double fs, PulseSource source, double u, double W,
                         const TextTable& st, const ChannelChoice& ch = {1, 2});
-// The eraser window on channels ch.
-EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
-                           const TextTable& st, double mr, double Mr);
-
 // The three editor windows as the source-pair conversion calls them, with the run's copy of
 // the text table.
 Editors editor_windows(const TextTable& st);
-
-// The eraser's mouse: arms it in the newest editor window, takes one stroke point, and at the
-// release rubs the stroke out of the spectrum and recomputes the peak trace.
-void togeraser();
-void erase();
-void erase_stop();
 
 // A channel choice as a callback string writes it: 1, 2 or [1 2]; throws rt::Error otherwise.
 ChannelChoice channel_choice(const rt::gfx::Value& v);
@@ -41,6 +31,5 @@ ChannelChoice channel_choice(const rt::gfx::Value& v);
 // them. cut_file_digi by name takes the source of its pulses from u and W, as dig2v does.
 rt::script::Outs cut_file_spect_operation(const rt::script::Args& in, int nargout);
 rt::script::Outs cut_file_digi_operation(const rt::script::Args& in, int nargout);
-rt::script::Outs era_file_spect_operation(const rt::script::Args& in, int nargout);
 
 }  // namespace vado

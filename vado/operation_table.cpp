@@ -7,6 +7,7 @@
 #include "vado/channel_lists.hpp"
 #include "vado/converters.hpp"
 #include "vado/edited_recordings.hpp"
+#include "vado/eraser_window.hpp"
 #include "vado/hand_editors.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"

@@ -10,6 +10,7 @@
 #include "editor_support.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/signal/wav.hpp"
+#include "vado/eraser_window.hpp"
 #include "vado/hand_editors.hpp"
 #include "vado/main_window.hpp"
 

@@ -9,7 +9,7 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/ui/interaction.hpp"
 #include "runtime/ui/output.hpp"
-#include "vado/hand_editors.hpp"
+#include "vado/eraser_window.hpp"
 #include "vado/main_window.hpp"
 
 namespace {
