@@ -1,5 +1,7 @@
 #include "vado/parameter_files.hpp"
 
+#include <algorithm>
+
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/numeric/text_number.hpp"
@@ -34,26 +36,30 @@ std::string text_of(const MatValue& v) {
 
 }  // namespace
 
+// The variable after the run parameters: the current recording.
+constexpr const char* kRecordingVariable = "wavfile";
+
 const std::vector<std::string>& parameter_file_names() {
-    static const std::vector<std::string> names{
-        "m", "cw",      "r",       "u",    "l",    "fl",    "J",      "ur",      "A",
-        "W", "komment", "cutvmax", "sig1", "sig2", "xaxis", "yaxis",  "wav_kom", "T",
-        "P", "tit",     "mr",      "Mr",   "cbh",  "fro",   "wavfile"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const RunParameter& row : run_parameter_table()) out.emplace_back(row.variable);
+        out.emplace_back(kRecordingVariable);
+        return out;
+    }();
     return names;
 }
 
 std::vector<rt::files::MatVariable> parameter_file_variables(const RunParameters& p,
                                                              const std::string& wav_file) {
-    const auto values = p.values();
-    const auto& names = parameter_file_names();
     std::vector<rt::files::MatVariable> vars;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i].is_numbers())
-            vars.push_back({names[i], std::vector<double>{values[i].number()}});
+    for (const RunParameter& row : run_parameter_table()) {
+        const gfx::Value value = parameter_value(p, row);
+        if (value.is_numbers())
+            vars.push_back({std::string(row.variable), std::vector<double>{value.number()}});
         else
-            vars.push_back({names[i], values[i].text()});
+            vars.push_back({std::string(row.variable), value.text()});
     }
-    vars.push_back({names.back(), wav_file});
+    vars.push_back({kRecordingVariable, wav_file});
     return vars;
 }
 
@@ -82,53 +88,49 @@ void load_par(const std::optional<std::string>& file) {
         if (choice.cancelled) return;
         path = choice.path();
     }
-    // An unreadable file fails here, before any control changes.
-    rt::files::load_mat(path, {});
-    auto var = [&](const std::string& name) { return rt::files::load_mat_variable(path, name); };
-    auto number = [&](const char* tag, const std::string& name) {
-        gfx::set(main_control(tag), {{"String", edit_text(var(name))}});
+    // The whole file is read and checked before any control changes.
+    const std::vector<rt::files::MatVariable> variables = rt::files::load_mat_file(path);
+    auto var = [&](std::string_view name) -> const MatValue& {
+        return rt::files::find_mat_variable(variables, path, std::string(name));
     };
-    auto value = [&](const char* tag, const std::string& name) {
-        gfx::set(main_control(tag), {{"Value", rt::files::mat_scalar(var(name), name)}});
-    };
-
-    number("total_mass", "m");
-    number("cw_value", "cw");
-    number("gear_ratio", "r");
-    number("wheel_perim", "u");
-    number("lima", "l");
-    number("filt_length", "fl");
-    number("total_tork", "J");
-    number("cylin_perim", "ur");
-    value("add_par_to_comment", "komment");
-    value("add_wav_to_comment", "wav_kom");
-    value("cut_Vmax", "cutvmax");
-    value("popup_xaxis", "xaxis");
-    value("popup_yaxis", "yaxis");
-    number("frontal_area", "A");
-    number("wheel_sens", "W");
-
-    const int left = popup_row(rt::files::mat_scalar(var("sig1"), "sig1"));
-    if (left < kAlternator || left > kOff)
-        throw rt::Error("Variable \"sig1\" in the parameter file \"" + path +
-                        "\" is none of the five signal sources.");
-    gfx::set(main_control("popup_sig_ch1"), {{"Value", left}});
-    adj_par();
-    // A right row the installed list does not have selects that list's default row.
-    int right = popup_row(rt::files::mat_scalar(var("sig2"), "sig2"));
-    if (right < 1 || std::size_t(right) > right_sources(left).size())
-        right = default_right_row(left);
-    gfx::set(main_control("popup_sig_ch2"), {{"Value", right}});
-    show_drum_fields(strings(), holds_drum(left, right));
-
-    number("air_temp", "T");
-    number("air_pres", "P");
-    gfx::set(main_control("title_txt"), {{"String", text_of(var("tit"))}});
-    number("min_rpm", "mr");
-    number("max_rpm", "Mr");
-    value("cut_File", "cbh");
-    number("fro_value", "fro");
-    gfx::set(main_control("wav_file"), {{"String", text_of(var("wavfile"))}});
+    // The controls are set in their load turns; a missing variable stops at its turn.
+    std::vector<const RunParameter*> turns;
+    for (const RunParameter& row : run_parameter_table()) turns.push_back(&row);
+    std::ranges::sort(turns, {}, &RunParameter::load_turn);
+    int left = kAlternator;
+    for (const RunParameter* row : turns) {
+        const std::string name(row->variable);
+        const gfx::Handle control = main_control(row->tag);
+        switch (row->kind) {
+            case ParameterKind::number:
+                gfx::set(control, {{"String", edit_text(var(name))}});
+                break;
+            case ParameterKind::text:
+                gfx::set(control, {{"String", text_of(var(name))}});
+                break;
+            case ParameterKind::value:
+                gfx::set(control, {{"Value", rt::files::mat_scalar(var(name), name)}});
+                break;
+            case ParameterKind::left_source:
+                left = popup_row(rt::files::mat_scalar(var(name), name));
+                if (left < kAlternator || left > kOff)
+                    throw rt::Error("Variable \"" + name + "\" in the parameter file \"" + path +
+                                    "\" is none of the five signal sources.");
+                gfx::set(control, {{"Value", left}});
+                adj_par();
+                break;
+            case ParameterKind::right_row: {
+                // A row the installed list does not have selects that list's default row.
+                int right = popup_row(rt::files::mat_scalar(var(name), name));
+                if (right < 1 || std::size_t(right) > right_sources(left).size())
+                    right = default_right_row(left);
+                gfx::set(control, {{"Value", right}});
+                show_drum_fields(strings(), holds_drum(left, right));
+                break;
+            }
+        }
+    }
+    gfx::set(main_control("wav_file"), {{"String", text_of(var(kRecordingVariable))}});
 }
 
 }  // namespace vado

@@ -69,40 +69,6 @@ void store_track(const std::string& key, const RunTrack& track) {
     gfx::line(cache, {{"XData", track.t}, {"YData", track.rpm}, {"Tag", key + "RPM"}});
 }
 
-ConversionParameters conversion_parameters(const RunParameters& p) {
-    ConversionParameters c;
-    c.r = p.r;
-    c.u = p.u;
-    c.l = p.l;
-    c.ur = p.ur;
-    c.W = p.W;
-    c.mr = p.mr;
-    c.Mr = p.Mr;
-    c.sig_ch1 = code(p.sig_ch1);
-    c.sig_ch2 = code(p.sig_ch2);
-    return c;
-}
-
-TrackParameters track_parameters(const RunParameters& p) {
-    TrackParameters t;
-    t.m = p.m;
-    t.cw = p.cw;
-    t.A = p.A;
-    t.fro = p.fro;
-    t.J = p.J;
-    t.ur = p.ur;
-    t.u = p.u;
-    t.fl = p.fl;
-    t.T = p.T;
-    t.P = p.P;
-    t.cutvmax = p.cutvmax != 0;
-    t.xaxis = code(p.xaxis);
-    t.yaxis = code(p.yaxis);
-    t.sig_ch1 = code(p.sig_ch1);
-    t.sig_ch2 = code(p.sig_ch2);
-    return t;
-}
-
 // The run track from the recording: read, converted by the source pair (with the hand
 // editors when the user asked for them) and stored in the cache under the recording that is
 // current afterwards. Nothing when the run ends here.
@@ -170,8 +136,8 @@ void end_busy_state() {
 
 std::string cache_key(const std::string& recording, const RunParameters& p) {
     std::string key = std::string(kCacheAxesTag) + recording;
-    for (double value : {p.r, p.u, p.l, p.ur, p.W, p.sig_ch1, p.sig_ch2})
-        key += "|" + rt::num2str(value);
+    for (const RunParameter& row : run_parameter_table())
+        if (row.in_cache_key) key += "|" + rt::num2str(parameter_value(p, row).number());
     return key;
 }
 

@@ -509,19 +509,27 @@ void save_mat(const std::string& path, const std::vector<MatVariable>& variables
     replacement.commit();
 }
 
-std::vector<MatValue> load_mat(const std::string& path, const std::vector<std::string>& names) {
+std::vector<MatVariable> load_mat_file(const std::string& path) {
     if (!is_file(path)) throw rt::Error(read_error_text(path, "the file does not exist"));
     const std::vector<unsigned char> bytes = file_bytes(path);
-    const std::vector<MatVariable> variables = parse_mat(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+    return parse_mat(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     path);
+}
+
+const MatValue& find_mat_variable(const std::vector<MatVariable>& variables,
+                                  const std::string& path, const std::string& name) {
+    auto it = std::find_if(variables.begin(), variables.end(),
+                           [&](const MatVariable& v) { return v.name == name; });
+    if (it == variables.end()) throw rt::Error(variable_error_text(path, name, "not found"));
+    return it->value;
+}
+
+std::vector<MatValue> load_mat(const std::string& path, const std::vector<std::string>& names) {
+    const std::vector<MatVariable> variables = load_mat_file(path);
     std::vector<MatValue> values;
     values.reserve(names.size());
-    for (const std::string& name : names) {
-        auto it = std::find_if(variables.begin(), variables.end(),
-                               [&](const MatVariable& v) { return v.name == name; });
-        if (it == variables.end()) throw rt::Error(variable_error_text(path, name, "not found"));
-        values.push_back(it->value);
-    }
+    for (const std::string& name : names)
+        values.push_back(find_mat_variable(variables, path, name));
     return values;
 }
 

@@ -32,6 +32,14 @@ std::vector<MatValue> load_mat(const std::string& path, const std::vector<std::s
 // names the file in errors.
 std::vector<MatVariable> parse_mat(std::string_view file, const std::string& path);
 
+// Every variable of the file at path, in file order, with the checks of load_mat.
+std::vector<MatVariable> load_mat_file(const std::string& path);
+
+// The first variable of that name among variables read from path; throws rt::Error naming the
+// variable, as load_mat does, when there is none.
+const MatValue& find_mat_variable(const std::vector<MatVariable>& variables,
+                                  const std::string& path, const std::string& name);
+
 // One variable; the same rules as load_mat.
 MatValue load_mat_variable(const std::string& path, const std::string& name);
 

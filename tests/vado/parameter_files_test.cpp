@@ -140,6 +140,95 @@ TEST_F(ParameterFiles, HoldTheTwentyFiveVariablesUnderTheirNames) {
     EXPECT_EQ(std::get<std::vector<double>>(values[12]).front(), 1);     // sig1
 }
 
+// The variables of a parameter file in the order they are written.
+std::vector<rt::files::MatVariable> file_variables(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return rt::files::parse_mat(bytes, path);
+}
+
+// One variable of a parameter file: its control, and a setting no other control holds at the
+// same time.
+struct Variable {
+    const char* name;
+    const char* tag;
+    const char* typed;  // the control's text; empty for a Value
+    double value;       // the number in the file (a Value, or the number typed)
+};
+
+TEST_F(ParameterFiles, EveryControlIsSavedUnderItsOwnVariableAndLoadedBackIntoIt) {
+    const Variable variables[] = {
+        {"m", "total_mass", "101", 101},
+        {"cw", "cw_value", "102", 102},
+        {"r", "gear_ratio", "103", 103},
+        {"u", "wheel_perim", "104", 104},
+        {"l", "lima", "105", 105},
+        {"fl", "filt_length", "106", 106},
+        {"J", "total_tork", "107", 107},
+        {"ur", "cylin_perim", "108", 108},
+        {"A", "frontal_area", "109", 109},
+        {"W", "wheel_sens", "110", 110},
+        {"komment", "add_par_to_comment", "", 1},
+        {"cutvmax", "cut_Vmax", "", 1},
+        {"sig1", "popup_sig_ch1", "", 3},
+        {"sig2", "popup_sig_ch2", "", 2},
+        {"xaxis", "popup_xaxis", "", 4},
+        {"yaxis", "popup_yaxis", "", 9},
+        {"wav_kom", "add_wav_to_comment", "", 1},
+        {"T", "air_temp", "118", 118},
+        {"P", "air_pres", "119", 119},
+        {"tit", "title_txt", "Lauf 20", 0},
+        {"mr", "min_rpm", "121", 121},
+        {"Mr", "max_rpm", "122", 122},
+        {"cbh", "cut_File", "", 1},
+        {"fro", "fro_value", "124", 124},
+        {"wavfile", "wav_file", "/runs/Lauf 25.wav", 0},
+    };
+    // Every checkbox off, so that the one ticked at a time is told apart from the others.
+    for (const char* box : {"add_par_to_comment", "cut_Vmax", "add_wav_to_comment", "cut_File"})
+        set_value(box, 0);
+    set_text("wav_file", "/runs/base.wav");
+    dialogs_.answer_file("base.cfg", here());
+    vado::save_par();
+    vado::load_par("base.cfg");  // every number field in the form loading gives it
+    const auto base = file_variables("base.cfg");
+    ASSERT_EQ(base.size(), std::size(variables));
+    for (std::size_t i = 0; i < base.size(); ++i) EXPECT_EQ(base[i].name, variables[i].name);
+
+    for (const Variable& v : variables) {
+        SCOPED_TRACE(v.name);
+        const bool text = std::string(v.name) == "tit" || std::string(v.name) == "wavfile";
+        const char* property = *v.typed ? "String" : "Value";
+        const gfx::Value before = prop(v.tag, property);
+        if (*v.typed)
+            set_text(v.tag, v.typed);
+        else
+            set_value(v.tag, v.value);
+        dialogs_.answer_file("one.cfg", here());
+        vado::save_par();
+        const auto saved = file_variables("one.cfg");
+        ASSERT_EQ(saved.size(), base.size());
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            EXPECT_EQ(saved[i].name, base[i].name);
+            if (saved[i].name != v.name)
+                EXPECT_EQ(saved[i].value, base[i].value) << saved[i].name;
+            else if (text)
+                EXPECT_EQ(saved[i].value, rt::files::MatValue(std::string(v.typed)));
+            else
+                EXPECT_EQ(saved[i].value, rt::files::MatValue(std::vector<double>{v.value}));
+        }
+
+        gfx::set(vado::main_control(v.tag), {{property, before}});
+        vado::load_par("one.cfg");
+        if (*v.typed)
+            EXPECT_EQ(prop(v.tag, "String").text(), v.typed);
+        else
+            EXPECT_EQ(prop(v.tag, "Value").number(), v.value);
+        vado::load_par("base.cfg");
+        EXPECT_EQ(prop(v.tag, property), before);
+    }
+}
+
 TEST_F(ParameterFiles, ANameWithoutAPointGetsTheExtension) {
     dialogs_.answer_file("setup", here());
     dialogs_.answer_file("setup.old", here());
@@ -204,6 +293,82 @@ TEST_F(ParameterFiles, AMissingVariableStopsAtItsTurn) {
     EXPECT_EQ(prop("air_pres", "String").text(), "1000");
     EXPECT_EQ(prop("fro_value", "String").text(), "0.015");
     EXPECT_EQ(prop("wav_file", "String").text(), "");
+}
+
+// The turns in which loading puts the variables into their controls: a file that lacks one
+// has set the controls of the turns before it and no other.
+TEST_F(ParameterFiles, AFileWithoutOneVariableSetsTheControlsOfTheEarlierTurnsOnly) {
+    struct Turn {
+        const char* name;
+        const char* tag;
+        const char* property;
+    };
+    const Turn turns[] = {
+        {"m", "total_mass", "String"},
+        {"cw", "cw_value", "String"},
+        {"r", "gear_ratio", "String"},
+        {"u", "wheel_perim", "String"},
+        {"l", "lima", "String"},
+        {"fl", "filt_length", "String"},
+        {"J", "total_tork", "String"},
+        {"ur", "cylin_perim", "String"},
+        {"komment", "add_par_to_comment", "Value"},
+        {"wav_kom", "add_wav_to_comment", "Value"},
+        {"cutvmax", "cut_Vmax", "Value"},
+        {"xaxis", "popup_xaxis", "Value"},
+        {"yaxis", "popup_yaxis", "Value"},
+        {"A", "frontal_area", "String"},
+        {"W", "wheel_sens", "String"},
+        {"sig1", "popup_sig_ch1", "Value"},
+        {"sig2", "popup_sig_ch2", "Value"},
+        {"T", "air_temp", "String"},
+        {"P", "air_pres", "String"},
+        {"tit", "title_txt", "String"},
+        {"mr", "min_rpm", "String"},
+        {"Mr", "max_rpm", "String"},
+        {"cbh", "cut_File", "Value"},
+        {"fro", "fro_value", "String"},
+        {"wavfile", "wav_file", "String"},
+    };
+    auto shown = [&] {
+        std::vector<gfx::Value> values;
+        for (const Turn& t : turns) values.push_back(prop(t.tag, t.property));
+        return values;
+    };
+    // The window as a complete file leaves it, and a file unlike it in every control.
+    for (const char* box : {"add_par_to_comment", "cut_Vmax", "add_wav_to_comment", "cut_File"})
+        set_value(box, 0);
+    set_text("wav_file", "base.wav");
+    dialogs_.answer_file("base.cfg", here());
+    vado::save_par();
+    vado::load_par("base.cfg");
+    const auto base = shown();
+    // clang-format off
+    const vado::RunParameters other{.m = 101, .cw = 102, .r = 103, .u = 104, .l = 105, .fl = 106,
+                                    .J = 107, .ur = 108, .A = 109, .W = 110, .komment = 1,
+                                    .cutvmax = 1, .sig_ch1 = 2, .sig_ch2 = 3, .xaxis = 4,
+                                    .yaxis = 9, .wav_kom = 1, .T = 118, .P = 119, .tit = "Lauf",
+                                    .mr = 121, .Mr = 122, .cbh = 1, .fro = 124};
+    // clang-format on
+    const auto full = vado::parameter_file_variables(other, "other.wav");
+    rt::files::save_mat("full.cfg", full);
+    vado::load_par("full.cfg");
+    const auto loaded = shown();
+    for (std::size_t i = 0; i < std::size(turns); ++i)
+        ASSERT_NE(loaded[i], base[i]) << turns[i].name;
+
+    for (std::size_t k = 0; k < std::size(turns); ++k) {
+        SCOPED_TRACE(std::string("without ") + turns[k].name);
+        vado::load_par("base.cfg");
+        auto vars = full;
+        std::erase_if(vars, [&](const auto& v) { return v.name == turns[k].name; });
+        ASSERT_EQ(vars.size(), full.size() - 1);
+        rt::files::save_mat("partial.cfg", vars);
+        EXPECT_THROW(vado::load_par("partial.cfg"), rt::Error);
+        const auto now = shown();
+        for (std::size_t i = 0; i < std::size(turns); ++i)
+            EXPECT_EQ(now[i], i < k ? loaded[i] : base[i]) << turns[i].name;
+    }
 }
 
 TEST_F(ParameterFiles, ARightRowBeyondTheInstalledListSelectsItsDefaultRow) {

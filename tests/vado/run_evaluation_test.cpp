@@ -226,6 +226,20 @@ TEST_F(RunEvaluation, NumbersThatJoinAlikeKeepTheirOwnEntries) {
     expect_usable();
 }
 
+// Every conversion value in its place: each parameter holds a number of its own.
+TEST(CacheKey, JoinsTheRecordingAndTheSevenConversionValuesInTheirOrder) {
+    // clang-format off
+    vado::RunParameters p{.m = 1, .cw = 2, .r = 3, .u = 4, .l = 5, .fl = 6, .J = 7, .ur = 8,
+                          .A = 9, .W = 10, .komment = 11, .cutvmax = 12, .sig_ch1 = 13,
+                          .sig_ch2 = 14, .xaxis = 15, .yaxis = 16, .wav_kom = 17, .T = 18,
+                          .P = 19, .tit = "20", .mr = 21, .Mr = 22, .cbh = 23, .fro = 24};
+    // clang-format on
+    EXPECT_EQ(vado::cache_key("/runs/a.wav", p), "Saved Data/runs/a.wav|3|4|5|8|10|13|14");
+    p.u = 0.125;
+    p.sig_ch2 = 2;
+    EXPECT_EQ(vado::cache_key("b.wav", p), "Saved Datab.wav|3|0.125|5|8|10|13|2");
+}
+
 // A store onto a key that holds a line already replaces it, so a lookup never meets two.
 TEST_F(RunEvaluation, AStoreReplacesWhatTheKeyHeld) {
     gfx::line(vado::main_control("Saved Data"),
