@@ -81,8 +81,10 @@ void choose_and_save(const std::optional<std::pair<std::vector<int>, double>>& e
     const auto edit = gfx::findobj(window, {{"Tag", kTargetTag}});
     if (edit.empty()) throw rt::Error("The editor window has no target name.");
     const std::string source = gfx::get(main_control("wav_file"), "String").text();
-    const rt::ui::FileChoice choice = rt::ui::uiputfile(
-        {{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files, recording_folder());
+    // the save asks before it replaces a file: the dialog does not ask a second time
+    const rt::ui::FileChoice choice =
+        rt::ui::uiputfile({{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files,
+                          recording_folder(), {.caller_asks = true, .written = {}});
     if (choice.cancelled) return;
     gfx::set(edit.front(), {{"String", choice.path()}});
     if (eraser)

@@ -69,7 +69,11 @@ std::string with_cfg_extension(const std::string& name) {
 
 void save_par() {
     const TextTable st = strings();
-    const auto choice = rt::ui::uiputfile(parameter_filters(st), st.par_file);
+    const auto choice =
+        rt::ui::uiputfile(parameter_filters(st), st.par_file, {},
+                          {.caller_asks = false, .written = [](const rt::ui::FileChoice& c) {
+                               return c.folder + with_cfg_extension(c.name);
+                           }});
     if (choice.cancelled) return;
     const std::string path = choice.folder + with_cfg_extension(choice.name);
     const RunParameters p = get_par();

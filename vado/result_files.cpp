@@ -57,9 +57,12 @@ void print_fig(gfx::Handle fig, double settle_seconds) {
     if (!main_window_for_results()) return;
     result_window(fig);
     const TextTable st = strings();
-    const auto choice =
-        rt::ui::uiputfile({{"*.bmp;*.jpg;*.png;", st.sup_file}, {"*.*", st.all_file}},
-                          st.print_files, recording_folder());
+    // the dialog asks before the picture replaces a file, about the name with its extension
+    const auto choice = rt::ui::uiputfile(
+        {{"*.bmp;*.jpg;*.png;", st.sup_file}, {"*.*", st.all_file}}, st.print_files,
+        recording_folder(), {.caller_asks = false, .written = [](const rt::ui::FileChoice& c) {
+                                 return picture_target(c.path()).file;
+                             }});
     if (choice.cancelled) return;
     const PictureTarget target = picture_target(choice.path());
 
@@ -104,17 +107,22 @@ std::string curve_export_text(gfx::Handle ax) {
     return out;
 }
 
+std::string curve_export_file(const std::string& chosen) {
+    return chosen.find('.') == std::string::npos ? chosen + ".txt" : chosen;
+}
+
 void export_ascii(gfx::Handle fig) {
     if (!main_window_for_results()) return;
     result_window(fig);
     const TextTable st = strings();
-    const auto choice = rt::ui::uiputfile({{"*.txt", st.asc_file}, {"*.*", st.all_file}},
-                                          st.out_files, recording_folder());
+    const auto choice = rt::ui::uiputfile(
+        {{"*.txt", st.asc_file}, {"*.*", st.all_file}}, st.out_files, recording_folder(),
+        {.caller_asks = false,
+         .written = [](const rt::ui::FileChoice& c) { return curve_export_file(c.path()); }});
     if (choice.cancelled) return;
     gfx::figure(fig);
-    std::string file = choice.path();
-    if (file.find('.') == std::string::npos) file += ".txt";
-    rt::files::write_file_atomic(file, curve_export_text(result_axes(fig)));
+    rt::files::write_file_atomic(curve_export_file(choice.path()),
+                                 curve_export_text(result_axes(fig)));
 }
 
 }  // namespace vado

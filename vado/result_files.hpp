@@ -24,6 +24,9 @@ PictureTarget picture_target(const std::string& chosen);
 // way writes the file.
 void print_fig(rt::gfx::Handle fig, double settle_seconds = 1.0);
 
+// The file a curve export writes for a chosen name: ".txt" added when it holds no "." anywhere.
+std::string curve_export_file(const std::string& chosen);
+
 // The export button: asks for a file (".txt" added when the name holds no "." anywhere) and
 // writes the visible curves without markers, newest first, each after a row "0.000000
 // 0.000000", as "%f %f" rows ended by CR LF; the second curves as drawn, at half value. The

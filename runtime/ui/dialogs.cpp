@@ -1,5 +1,7 @@
 #include "runtime/ui/dialogs.hpp"
 
+#include <filesystem>
+
 #include "runtime/error.hpp"
 
 namespace rt::ui {
@@ -59,26 +61,34 @@ ScriptedDialogs::Answer ScriptedDialogs::take(const char* what,
 }
 
 FileChoice ScriptedDialogs::file_dialog(DialogKind kind, const std::vector<FileFilter>& filters,
-                                        const std::string& title, const std::string& folder) {
+                                        const std::string& title, const std::string& folder,
+                                        const ReplaceCheck* replace) {
     DialogRequest r;
     r.kind = kind;
     r.title = title;
     r.filters = filters;
     r.folder = folder;
+    r.caller_asks = replace && replace->caller_asks;
     requests_.push_back(r);
     Answer a = take(kind == DialogKind::OpenFile ? "open-file" : "save-file", {Answer::File});
     if (a.kind != Answer::File) return FileChoice{};
+    if (replace && !replace->caller_asks) {
+        const std::string written = replace->written ? replace->written(a.file) : a.file.path();
+        std::error_code ec;
+        if (std::filesystem::exists(written, ec)) requests_.back().replaced = written;
+    }
     return a.file;
 }
 
 FileChoice ScriptedDialogs::open_file(const std::vector<FileFilter>& filters,
                                       const std::string& title, const std::string& folder) {
-    return file_dialog(DialogKind::OpenFile, filters, title, folder);
+    return file_dialog(DialogKind::OpenFile, filters, title, folder, nullptr);
 }
 
 FileChoice ScriptedDialogs::save_file(const std::vector<FileFilter>& filters,
-                                      const std::string& title, const std::string& folder) {
-    return file_dialog(DialogKind::SaveFile, filters, title, folder);
+                                      const std::string& title, const std::string& folder,
+                                      const ReplaceCheck& replace) {
+    return file_dialog(DialogKind::SaveFile, filters, title, folder, &replace);
 }
 
 std::optional<Rgb> ScriptedDialogs::color(const Rgb& start) {

@@ -3,6 +3,7 @@
 // scripted one for tests, which answers from a queue and records every request.
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,16 @@ struct FileChoice {
     std::string path() const { return folder + name; }
 };
 
+// Who asks before a save replaces a file that exists: once, either the save-file dialog or
+// the caller.
+struct ReplaceCheck {
+    // The caller asks its own question before it writes: the dialog asks none.
+    bool caller_asks = false;
+    // The file the caller writes for the chosen one (with its default extension added), about
+    // which the dialog asks; unset: the chosen file itself.
+    std::function<std::string(const FileChoice& chosen)> written;
+};
+
 using Rgb = std::array<double, 3>;  // 0..1
 
 enum class DialogKind { OpenFile, SaveFile, Color, Question, Error, Warning, Progress };
@@ -39,6 +50,8 @@ struct DialogRequest {
     std::string message;
     std::vector<FileFilter> filters;   // file dialogs
     std::string folder;                // file dialogs: the folder to open in
+    bool caller_asks = false;          // save-file dialog: the caller asks before replacing
+    std::string replaced;              // save-file dialog: the file it asked to replace
     std::vector<std::string> buttons;  // question
     std::string default_button;        // question
     Rgb color{};                       // colour: the starting colour
@@ -53,9 +66,10 @@ class Dialogs {
     // Filter rows in order, the first selected; `folder` empty or missing: the working folder.
     virtual FileChoice open_file(const std::vector<FileFilter>& filters, const std::string& title,
                                  const std::string& folder) = 0;
-    // Returns the typed name unchanged: no extension is ever added.
+    // Returns the typed name unchanged: no extension is ever added. A file that exists is
+    // replaced only after one question: the dialog's, unless `replace` says the caller asks.
     virtual FileChoice save_file(const std::vector<FileFilter>& filters, const std::string& title,
-                                 const std::string& folder) = 0;
+                                 const std::string& folder, const ReplaceCheck& replace) = 0;
     virtual std::optional<Rgb> color(const Rgb& start) = 0;
     // The pressed button's text; empty when the dialog was closed.
     virtual std::string question(const std::string& message, const std::string& title,
@@ -87,8 +101,8 @@ inline FileChoice uigetfile(const std::vector<FileFilter>& filters, const std::s
     return dialogs().open_file(filters, title, folder);
 }
 inline FileChoice uiputfile(const std::vector<FileFilter>& filters, const std::string& title,
-                            const std::string& folder = {}) {
-    return dialogs().save_file(filters, title, folder);
+                            const std::string& folder = {}, const ReplaceCheck& replace = {}) {
+    return dialogs().save_file(filters, title, folder, replace);
 }
 inline std::optional<Rgb> uisetcolor(const Rgb& start) {
     return dialogs().color(start);
@@ -107,7 +121,9 @@ inline void warndlg(const std::string& message, const std::string& title = "Warn
 
 // Dialogs for tests: each dialog that waits takes the next answer from the queue; with the
 // queue empty it answers as a closed dialog (cancelled, no colour, empty button text). An
-// answer of the wrong kind is a fault of the test and throws rt::Error.
+// answer of the wrong kind is a fault of the test and throws rt::Error. A save-file dialog
+// answered with a file that exists records the file it would ask about as replaced, and
+// takes the user's answer to be yes.
 class ScriptedDialogs : public Dialogs {
   public:
     void answer_file(std::string name, std::string folder);
@@ -131,7 +147,7 @@ class ScriptedDialogs : public Dialogs {
     FileChoice open_file(const std::vector<FileFilter>& filters, const std::string& title,
                          const std::string& folder) override;
     FileChoice save_file(const std::vector<FileFilter>& filters, const std::string& title,
-                         const std::string& folder) override;
+                         const std::string& folder, const ReplaceCheck& replace) override;
     std::optional<Rgb> color(const Rgb& start) override;
     std::string question(const std::string& message, const std::string& title,
                          const std::string& button1, const std::string& button2,
@@ -154,7 +170,8 @@ class ScriptedDialogs : public Dialogs {
     // Records a dialog that does not wait (error, warning).
     void note(DialogKind kind, const std::string& message, const std::string& title);
     FileChoice file_dialog(DialogKind kind, const std::vector<FileFilter>& filters,
-                           const std::string& title, const std::string& folder);
+                           const std::string& title, const std::string& folder,
+                           const ReplaceCheck* replace);
 
     std::deque<Answer> answers_;
     std::vector<DialogRequest> requests_;
@@ -169,7 +186,7 @@ class QtDialogs : public Dialogs {
     FileChoice open_file(const std::vector<FileFilter>& filters, const std::string& title,
                          const std::string& folder) override;
     FileChoice save_file(const std::vector<FileFilter>& filters, const std::string& title,
-                         const std::string& folder) override;
+                         const std::string& folder, const ReplaceCheck& replace) override;
     std::optional<Rgb> color(const Rgb& start) override;
     std::string question(const std::string& message, const std::string& title,
                          const std::string& button1, const std::string& button2,

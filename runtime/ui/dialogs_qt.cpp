@@ -44,12 +44,28 @@ QStringList name_filters(const std::vector<FileFilter>& filters) {
     return out;
 }
 
+// The question Qt's own save dialog asks, in its words and language, about the file the
+// caller will write (which may carry an extension that the typed name lacks).
+bool replace_confirmed(const QString& file, const QString& title) {
+    QMessageBox box(
+        QMessageBox::Warning, title,
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QFileInfo(file).fileName()),
+        QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
 FileChoice file_dialog(bool save, const std::vector<FileFilter>& filters, const std::string& title,
-                       const std::string& folder) {
+                       const std::string& folder, const ReplaceCheck& replace = {}) {
     QFileDialog d(nullptr, qs(title));
     d.setWindowModality(Qt::ApplicationModal);
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // the dialog's own question would ask about the name as typed, also when the caller asks
+    // itself: the question is asked below, once, about the file that will be written
+    d.setOption(QFileDialog::DontConfirmOverwrite);
     QString dir = qs(folder);
     d.setDirectory(!dir.isEmpty() && QDir(dir).exists() ? dir : QDir::currentPath());
     QStringList f = name_filters(filters);
@@ -59,11 +75,18 @@ FileChoice file_dialog(bool save, const std::vector<FileFilter>& filters, const 
     }
     // the programs add their own extensions: the dialog must not
     d.setDefaultSuffix(QString());
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return FileChoice{};
-    QFileInfo info(d.selectedFiles().front());
-    QString path = info.absolutePath();
-    if (!path.endsWith('/')) path += '/';
-    return FileChoice{false, info.fileName().toStdString(), path.toStdString()};
+    for (;;) {
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return FileChoice{};
+        QFileInfo info(d.selectedFiles().front());
+        QString path = info.absolutePath();
+        if (!path.endsWith('/')) path += '/';
+        FileChoice choice{false, info.fileName().toStdString(), path.toStdString()};
+        if (!save || replace.caller_asks) return choice;
+        const QString written = qs(replace.written ? replace.written(choice) : choice.path());
+        // declined: the dialog again, as Qt's own question leaves it
+        if (!QFileInfo::exists(written) || replace_confirmed(written, d.windowTitle()))
+            return choice;
+    }
 }
 
 class ProgressWindow : public QWidget {
@@ -108,8 +131,8 @@ FileChoice QtDialogs::open_file(const std::vector<FileFilter>& filters, const st
 }
 
 FileChoice QtDialogs::save_file(const std::vector<FileFilter>& filters, const std::string& title,
-                                const std::string& folder) {
-    return file_dialog(true, filters, title, folder);
+                                const std::string& folder, const ReplaceCheck& replace) {
+    return file_dialog(true, filters, title, folder, replace);
 }
 
 std::optional<Rgb> QtDialogs::color(const Rgb& start) {

@@ -609,7 +609,7 @@ void FigureWindow::print_to_file() {
                                                  {"*.bmp", "BMP Image"}, {"*.tiff", "TIFF Image"},
                                                  {"*.ps", "PS Files"},   {"*.pdf", "PDF Files"},
                                                  {"*.*", "All Files"}};
-    FileChoice c = dialogs().save_file(filters, "Print to file", "");
+    FileChoice c = dialogs().save_file(filters, "Print to file", "", {});
     if (c.cancelled) return;
     std::string file = c.path();
     try {

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <new>
 
 #include "runtime/error.hpp"
@@ -31,7 +33,7 @@ TEST(ScriptedDialogs, AnswersFromTheQueueAndRecordsEveryRequest) {
     FileChoice open = d.open_file(kWav, "WAV Files", "/data/");
     EXPECT_FALSE(open.cancelled);
     EXPECT_EQ(open.path(), "/data/run1.wav");
-    EXPECT_TRUE(d.save_file(kWav, "Save", "").cancelled);
+    EXPECT_TRUE(d.save_file(kWav, "Save", "", {}).cancelled);
     EXPECT_EQ(d.color({0, 0, 1}), (Rgb{1, 0, 0}));
     EXPECT_EQ(d.question("Remove?\nReally?", "List", "Yes", "No", "No"), "Yes");
     d.error("file not found:\n/x.wav", "file error");
@@ -58,6 +60,28 @@ TEST(ScriptedDialogs, AnswersFromTheQueueAndRecordsEveryRequest) {
     auto errors = d.requests(DialogKind::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, "file error");
+}
+
+TEST(ScriptedDialogs, ASaveOverAnExistingFileRecordsWhatTheDialogAskedToReplace) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    std::ofstream(folder + "old.cfg") << "x";
+    const ReplaceCheck with_cfg{.caller_asks = false,
+                                .written = [](const FileChoice& c) { return c.path() + ".cfg"; }};
+    ScriptedDialogs d;
+    for (const char* name : {"old", "new", "old.cfg", "old.cfg"}) d.answer_file(name, folder);
+    d.save_file(kWav, "Save", folder, with_cfg);
+    d.save_file(kWav, "Save", folder, with_cfg);
+    d.save_file(kWav, "Save", folder, {});
+    d.save_file(kWav, "Save", folder, {.caller_asks = true, .written = {}});
+    const auto saves = d.requests(DialogKind::SaveFile);
+    ASSERT_EQ(saves.size(), 4u);
+    EXPECT_EQ(saves[0].replaced, folder + "old.cfg");
+    EXPECT_EQ(saves[1].replaced, "");
+    EXPECT_EQ(saves[2].replaced, folder + "old.cfg");
+    EXPECT_EQ(saves[3].replaced, "") << "the caller asks";
+    EXPECT_TRUE(saves[3].caller_asks);
+    EXPECT_FALSE(saves[2].caller_asks);
 }
 
 TEST(ScriptedDialogs, AnAnswerOfTheWrongKindIsAFaultOfTheTest) {
@@ -169,7 +193,7 @@ TEST(QtDialogsTest, SaveDialogReturnsTheTypedNameUnchangedAndItsFolder) {
         QMetaObject::invokeMethod(fd, "accept");
     });
     FileChoice c = d.save_file({{"*.cfg", "Parameter files"}, {"*.*", "All files"}}, "Save",
-                               dir.path().toStdString());
+                               dir.path().toStdString(), {});
     ASSERT_FALSE(c.cancelled);
     EXPECT_EQ(c.name, "result");
     EXPECT_EQ(c.folder, QDir(dir.path()).absolutePath().toStdString() + "/");
@@ -188,6 +212,80 @@ TEST(QtDialogsTest, SaveDialogReturnsTheTypedNameUnchangedAndItsFolder) {
 
     when_modal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_TRUE(d.open_file({{"*.wav", "WAV"}}, "Open", dir.path().toStdString()).cancelled);
+}
+
+// Answers every modal window that comes up with `act` until `done` is set; the next answer is
+// scheduled before `act` runs, since `act` may open a nested loop (a question inside accept).
+void answer_modals(std::shared_ptr<bool> done, std::function<void(QWidget*)> act) {
+    QTimer::singleShot(1, [done, act] {
+        if (*done) return;
+        answer_modals(done, act);
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) act(w);
+    });
+}
+
+// Replacing a file is asked once: by the save dialog, about the file the caller will write,
+// or only by the caller when it asks itself.
+TEST(QtDialogsTest, SaveDialogAsksOnceBeforeAFileIsReplaced) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    for (const char* name : {"old.wav", "old.txt"}) std::ofstream(folder + name) << "x";
+    const ReplaceCheck dialog_asks{}, caller_asks{.caller_asks = true, .written = {}};
+    const ReplaceCheck with_txt{
+        .caller_asks = false, .written = [](const FileChoice& c) {
+            return c.path().find('.') == std::string::npos ? c.path() + ".txt" : c.path();
+        }};
+    const struct Case {
+        const char* what;
+        const char* typed;
+        const ReplaceCheck& replace;
+        const char* answer;  // to the dialog's question
+        int questions;       // the dialog's questions
+        QString about;       // the file it asks about
+        bool chosen;
+    } cases[] = {
+        {"a new file", "new.wav", dialog_asks, "", 0, "", true},
+        {"a file that exists", "old.wav", dialog_asks, "&Yes", 1, "old.wav", true},
+        {"declined: the dialog again, then cancelled", "old.wav", dialog_asks, "&No", 1, "old.wav",
+         false},
+        {"the caller asks itself", "old.wav", caller_asks, "", 0, "", true},
+        {"asked about the file written, extension added", "old", with_txt, "&Yes", 1, "old.txt",
+         true},
+        {"a name whose own file does not exist", "new", with_txt, "", 0, "", true},
+    };
+    QtDialogs d;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int questions = 0, dialogs_shown = 0;
+        QString about;
+        auto done = std::make_shared<bool>(false);
+        answer_modals(done, [&](QWidget* w) {
+            if (auto* fd = qobject_cast<QFileDialog*>(w)) {
+                if (dialogs_shown++ > 0) {
+                    fd->reject();
+                    return;
+                }
+                fd->selectFile(QString::fromStdString(folder + c.typed));
+                QMetaObject::invokeMethod(fd, "accept");
+            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                ++questions;
+                about = box->text();
+                QAbstractButton* answer = button_named(box, c.answer);
+                if (!answer) answer = box->button(QMessageBox::Yes);
+                answer->click();
+            }
+        });
+        const FileChoice choice = d.save_file(kWav, "Save", folder, c.replace);
+        *done = true;
+        EXPECT_EQ(questions, c.questions);
+        if (c.questions > 0) {
+            EXPECT_TRUE(about.contains(c.about)) << about.toStdString();
+        }
+        EXPECT_EQ(!choice.cancelled, c.chosen);
+        if (c.chosen) {
+            EXPECT_EQ(choice.name, c.typed);
+        }
+    }
 }
 
 // A label that shows its pattern already does not get it a second time.

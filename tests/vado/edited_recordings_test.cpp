@@ -226,6 +226,12 @@ TEST_F(Saves, TheFileButtonAsksForTheNameInTheRecordingsFolder) {
     for (const auto& f : requests[0].filters) filters.push_back(f.pattern + " " + f.label);
     EXPECT_EQ(filters, (std::vector<std::string>{"*.wav " + st.wav_file, "*.* " + st.all_file}));
     EXPECT_EQ(requests[1].folder, out) << "the written file is the current recording";
+    // replacing the source is asked once, by the save: never by the dialog as well
+    for (const auto& r : requests) {
+        EXPECT_TRUE(r.caller_asks);
+        EXPECT_EQ(r.replaced, "");
+    }
+    EXPECT_EQ(dialogs_.requests(DialogKind::Question).size(), 1u);
     EXPECT_TRUE(fs::exists(out + "picked.wav"));
     EXPECT_EQ(target_after_cancel, out + "picked");
     // the declined question leaves the chosen name in the target and the recording as it was

@@ -237,6 +237,14 @@ TEST_F(ParameterFiles, ANameWithoutAPointGetsTheExtension) {
     EXPECT_TRUE(std::filesystem::exists("setup.cfg"));
     EXPECT_TRUE(std::filesystem::exists("setup.old"));
     EXPECT_FALSE(std::filesystem::exists("setup.old.cfg"));
+    // saved again under the same name: the dialog asks about the file with its extension
+    dialogs_.answer_file("setup", here());
+    vado::save_par();
+    const auto saves = dialogs_.requests(rt::ui::DialogKind::SaveFile);
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_EQ(saves[0].replaced, "");
+    EXPECT_EQ(saves[2].replaced, here() + "setup.cfg");
+    EXPECT_FALSE(saves[2].caller_asks);
 }
 
 TEST_F(ParameterFiles, AnUnreadableFieldWritesNothingAndKeepsTheOldFile) {

@@ -367,6 +367,34 @@ TEST_F(ResultOutput, AFailedExportKeepsTheFileItWasToReplace) {
     EXPECT_TRUE(read(target).starts_with("0.000000 0.000000\r\n")) << read(target);
 }
 
+// The picture and the export ask before they replace a file once, in their save dialog, about
+// the file with the extension they add.
+TEST_F(ResultOutput, TheSaveDialogsAskAboutTheFileWrittenWithItsExtension) {
+    draw(ramp_run(5, 0, 1, {1}), {0, 0, 1}, 3);
+    const gfx::Handle fig = window(1, 3);
+    const std::string dir = fs::current_path().string() + "/";
+    for (const char* name : {"shot.bmp", "curves.txt"}) std::ofstream(dir + name) << "old";
+    const struct {
+        void (*save)(gfx::Handle);
+        const char* typed;
+        const char* replaced;
+    } cases[] = {{[](gfx::Handle f) { vado::print_fig(f, 0); }, "shot", "shot.bmp"},
+                 {[](gfx::Handle f) { vado::export_ascii(f); }, "curves", "curves.txt"},
+                 {[](gfx::Handle f) { vado::export_ascii(f); }, "fresh", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs_.clear();
+        dialogs_.answer_file(c.typed, dir);
+        c.save(fig);
+        const auto saves = dialogs_.requests(DialogKind::SaveFile);
+        ASSERT_EQ(saves.size(), 1u);
+        EXPECT_FALSE(saves[0].caller_asks);
+        EXPECT_EQ(saves[0].replaced, *c.replaced ? dir + c.replaced : "");
+        EXPECT_TRUE(dialogs_.requests(DialogKind::Question).empty());
+    }
+    EXPECT_NE(read(fs::path(dir) / "curves.txt"), "old");
+}
+
 TEST_F(ResultOutput, WithoutTheMainWindowTheButtonsOnlyTellTheUser) {
     draw(ramp_run(40, 1000, 9000, {30}), {0, 0, 1}, 3);
     draw(ramp_run(40, 1000, 9000, {40}), {1, 0, 0}, 3);
