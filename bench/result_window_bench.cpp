@@ -9,6 +9,7 @@
 
 #include "bench/started_program.hpp"
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/graphics/placement.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/realizer.hpp"
@@ -74,7 +75,7 @@ void BM_AxLimsAndRedraw_TwentyOneRuns(benchmark::State& state) {
     const gfx::Handle ax = vado::result_axes(fig);
     const std::string name = gfx::get(fig, "Name").text();
     const std::string y_name = gfx::get(vado::main_control("popup_yaxis"), "String").rows()[0];
-    const auto px = gfx::tree().pixel_position(fig);
+    const auto px = gfx::pixel_position(gfx::tree(), fig);
     for (auto _ : state) {
         vado::ax_lims(ax, 2, name, y_name);
         auto image = rt::render::render_to_image(fig, int(px[2]), int(px[3]));

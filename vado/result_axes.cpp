@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "runtime/error.hpp"
+#include "runtime/graphics/axis_limits.hpp"
+#include "runtime/graphics/placement.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -50,7 +52,7 @@ void draw_caption(gfx::Handle ad) {
 // that place lies within them. There the label moves right, just clear of the numbers beside it.
 void keep_clear_of_numbers(gfx::Handle ad, gfx::Handle label,
                            const std::vector<gfx::Handle>& numbers) {
-    const auto client = gfx::tree().pixel_position(gfx::tree().object(ad).parent);
+    const auto client = gfx::pixel_position(gfx::tree(), gfx::tree().object(ad).parent);
     const double w = client[2], h = client[3];
     const auto box = rt::render::text_extent(label, w, h);
     if (!(box[2] > 0)) return;
@@ -74,8 +76,8 @@ void keep_clear_of_numbers(gfx::Handle ad, gfx::Handle label,
 // second quantity's name beside the axes at half that maximum.
 void right_hand_scale(gfx::Handle ad, const std::vector<gfx::Handle>& visible,
                       const std::string& figname, const std::string& var_y) {
-    const std::vector<double> ticks = gfx::tree().ticks(ad, 'Y');
-    const double right = gfx::tree().limits(ad, 'X')[1];
+    const std::vector<double> ticks = gfx::ticks(gfx::tree(), ad, 'Y');
+    const double right = gfx::limits(gfx::tree(), ad, 'X')[1];
     const gfx::Value font_size = gfx::get(ad, "FontSize");
     double M = 0;
     for (gfx::Handle h : visible)

@@ -6,6 +6,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
+#include "runtime/graphics/placement.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
@@ -71,7 +72,7 @@ void print_fig(gfx::Handle fig, double settle_seconds) {
 
     gfx::set(fig, {{"PaperUnits", "inches"}});
     const double paper_width = gfx::get(fig, "PaperPosition").numbers().at(2);
-    const double width_px = gfx::tree().pixel_position(fig)[2];
+    const double width_px = gfx::pixel_position(gfx::tree(), fig)[2];
     const double resolution = std::round(width_px / paper_width);
 
     try {

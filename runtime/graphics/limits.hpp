@@ -6,6 +6,8 @@
 
 namespace rt::gfx {
 
+// The tick step for a range: 1, 2 or 5 times a power of ten, at most about ten intervals.
+double nice_step(double range);
 // Ticks at 1, 2 or 5 times a power of ten, at most about ten intervals, from lo to hi.
 std::vector<double> nice_ticks(double lo, double hi);
 

@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/graphics/limits.hpp"
-#include "runtime/graphics/units.hpp"
 #include "runtime/graphics/value.hpp"
 
 namespace rt::gfx {
@@ -85,33 +83,6 @@ class Tree {
     void add_observer(TreeObserver* o);
     void remove_observer(TreeObserver* o);
 
-    // Position of a figure, axes or control as pixels: for a figure on the screen
-    // (left, bottom from the screen's lower left), for axes and controls in the figure's
-    // client area (left, bottom from its lower left).
-    std::array<double, 4> pixel_position(Handle h) const;
-    // Sets the Position from pixels, converting to the object's Units.
-    void set_pixel_position(Handle h, const std::array<double, 4>& px);
-    // A position of a figure, axes or control from one unit to another; normalized units are
-    // fractions of the screen (figures) or of the figure's client area.
-    std::array<double, 4> convert_position(Handle h, const std::array<double, 4>& pos, Unit from,
-                                           Unit to) const;
-    double screen_ppi() const;
-    // Paper size in inches in the figure's PaperType and PaperOrientation; PaperPosition in inches.
-    std::array<double, 2> paper_size_inches(Handle fig) const;
-    std::array<double, 4> paper_position_inches(Handle fig) const;
-    // A rectangle on the figure's sheet from one paper unit to another.
-    std::array<double, 4> convert_paper_rect(Handle fig, const std::array<double, 4>& rect,
-                                             Unit from, Unit to) const;
-
-    // Axis limits as drawn in the window: the manual limits, or the automatic ones from the
-    // data, with an automatic axis widened for equal units (DataAspectRatioMode "manual") in
-    // the axes' box. `axis` is 'X' or 'Y' (either case); anything else throws rt::Error.
-    std::array<double, 2> limits(Handle axes, char axis) const;
-    // The same before the equal-units widening: what a drawing of another shape (a page)
-    // starts from.
-    std::array<double, 2> own_limits(Handle axes, char axis) const;
-    std::vector<double> ticks(Handle axes, char axis) const;
-
   private:
     Object& obj(Handle h);
     void notify_created(Handle h);
@@ -121,8 +92,6 @@ class Tree {
     // Reads one property by the schema's rules.
     Value read(const Object& o, const PropSpec& spec) const;
     void remove_recursive(Handle h, std::vector<std::pair<Handle, Type>>& gone);
-    std::array<double, 2> reference_size_pixels(const Object& o) const;
-    std::array<double, 2> data_range(Handle axes, char axis) const;
 
     std::map<Handle, Object> objects_;
     std::vector<TreeObserver*> observers_;

@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "runtime/error.hpp"
+#include "runtime/graphics/axis_limits.hpp"
+#include "runtime/graphics/paper.hpp"
+#include "runtime/graphics/placement.hpp"
+#include "runtime/graphics/units.hpp"
 #include "runtime/numeric/text_number.hpp"
 
 namespace rt::gfx {
@@ -76,7 +80,8 @@ void store_ticks(Tree&, Object& o, const PropSpec& spec, const Value& v) {
 void store_units(Tree& t, Object& o, const PropSpec& spec, const Value& v) {
     const auto from = unit_from_name(o.props[spec.name].text()), to = unit_from_name(v.text());
     if (from && to && *from != *to) {
-        const auto pos = t.convert_position(o.handle, as_rect(o.props["Position"]), *from, *to);
+        const auto pos =
+            gfx::convert_position(t, o.handle, as_rect(o.props["Position"]), *from, *to);
         o.props["Position"] = Value{pos[0], pos[1], pos[2], pos[3]};
     }
     o.props[spec.name] = v;
@@ -87,7 +92,7 @@ void store_paper_units(Tree& t, Object& o, const PropSpec& spec, const Value& v)
     const auto from = unit_from_name(o.props[spec.name].text()), to = unit_from_name(v.text());
     if (from && to && *from != *to) {
         const auto pos =
-            t.convert_paper_rect(o.handle, as_rect(o.props["PaperPosition"]), *from, *to);
+            gfx::convert_paper_rect(t, o.handle, as_rect(o.props["PaperPosition"]), *from, *to);
         o.props["PaperPosition"] = Value{pos[0], pos[1], pos[2], pos[3]};
     }
     o.props[spec.name] = v;
@@ -123,20 +128,20 @@ Value read_children(const Tree& t, const Object& o, const PropSpec&) {
 
 // The sheet's width and height in the PaperUnits (normalized: 1 by 1).
 Value read_paper_size(const Tree& t, const Object& o, const PropSpec&) {
-    const auto s = t.paper_size_inches(o.handle);
+    const auto s = gfx::paper_size_inches(t, o.handle);
     const Unit u = unit_from_name(o.props.at("PaperUnits").text()).value_or(Unit::Inches);
-    const auto r = t.convert_paper_rect(o.handle, {s[0], s[1], s[0], s[1]}, Unit::Inches, u);
+    const auto r = gfx::convert_paper_rect(t, o.handle, {s[0], s[1], s[0], s[1]}, Unit::Inches, u);
     return Value{r[0], r[1]};
 }
 
 // The limits as drawn: manual ones, or automatic ones from the data.
 Value read_limits(const Tree& t, const Object& o, const PropSpec& spec) {
-    const auto l = t.limits(o.handle, spec.name[0]);
+    const auto l = gfx::limits(t, o.handle, spec.name[0]);
     return Value{l[0], l[1]};
 }
 
 Value read_ticks(const Tree& t, const Object& o, const PropSpec& spec) {
-    return Value(t.ticks(o.handle, spec.name[0]));
+    return Value(gfx::ticks(t, o.handle, spec.name[0]));
 }
 
 // ---- the properties ----

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/graphics/axis_limits.hpp"
+#include "runtime/graphics/limits.hpp"
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/graphics/placement.hpp"
 #include "runtime/render/internal.hpp"
 #include "runtime/render/render.hpp"
 
@@ -43,8 +46,8 @@ std::array<double, 4> normalized_position(const gfx::Object& ax) {
         return r;
     }
     const gfx::Tree& t = gfx::tree();
-    auto px = t.pixel_position(ax.handle);
-    auto fig = t.pixel_position(ax.parent);
+    auto px = gfx::pixel_position(t, ax.handle);
+    auto fig = gfx::pixel_position(t, ax.parent);
     double fw = fig[2] > 0 ? fig[2] : 1, fh = fig[3] > 0 ? fig[3] : 1;
     return {px[0] / fw, px[1] / fh, px[2] / fw, px[3] / fh};
 }
@@ -65,8 +68,8 @@ AxesFrame make_frame(gfx::Handle ax, double width, double height) {
     f.y0 = box[1];
     f.w = box[2];
     f.h = box[3];
-    auto xl = t.own_limits(ax, 'X');
-    auto yl = t.own_limits(ax, 'Y');
+    auto xl = gfx::own_limits(t, ax, 'X');
+    auto yl = gfx::own_limits(t, ax, 'Y');
     f.xlo = xl[0];
     f.xhi = xl[1];
     f.ylo = yl[0];
@@ -98,7 +101,7 @@ AxesFrame make_frame(gfx::Handle ax, double width, double height) {
 Units units_for(cairo_t* cr, double scale) {
     Units u;
     u.scale = scale > 0 ? scale : 1;
-    u.per_point = gfx::tree().screen_ppi() / 72.0 * u.scale;
+    u.per_point = gfx::screen_ppi(gfx::tree()) / 72.0 * u.scale;
     cairo_surface_type_t type = cairo_surface_get_type(cairo_get_target(cr));
     u.raster = !(type == CAIRO_SURFACE_TYPE_PDF || type == CAIRO_SURFACE_TYPE_PS ||
                  type == CAIRO_SURFACE_TYPE_SVG || type == CAIRO_SURFACE_TYPE_RECORDING);

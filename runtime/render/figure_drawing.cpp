@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/graphics/axis_limits.hpp"
+#include "runtime/graphics/limits.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/render/internal.hpp"
 #include "runtime/render/render.hpp"
@@ -35,10 +37,10 @@ AxisTicks axis_ticks(const gfx::Object& ax, char axis, double lo, double hi) {
     double tol = (hi - lo) * 1e-9;
     std::string name(1, axis);
     // limits widened for equal units on a page differ from the window's
-    auto own = gfx::tree().limits(ax.handle, axis);
+    auto own = gfx::limits(gfx::tree(), ax.handle, axis);
     bool widened = text_prop(ax, (name + "TickMode").c_str()) != "manual" &&
                    (std::fabs(own[0] - lo) > tol || std::fabs(own[1] - hi) > tol);
-    for (double v : widened ? gfx::nice_ticks(lo, hi) : gfx::tree().ticks(ax.handle, axis))
+    for (double v : widened ? gfx::nice_ticks(lo, hi) : gfx::ticks(gfx::tree(), ax.handle, axis))
         if (std::isfinite(v) && v >= lo - tol && v <= hi + tol) t.major.push_back(v);
 
     const gfx::Value& given = prop(ax, (name + "TickLabel").c_str());

@@ -8,6 +8,8 @@
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
+#include "runtime/graphics/paper.hpp"
+#include "runtime/graphics/placement.hpp"
 #include "runtime/render/render.hpp"
 
 namespace rt::render {
@@ -36,12 +38,12 @@ SurfacePtr render_to_image(gfx::Handle fig, int width_px, int height_px, double 
 
 SurfacePtr render_print_image(gfx::Handle fig, double dpi, const DrawOptions& options) {
     if (!(dpi > 0)) dpi = 150;
-    auto pos = gfx::tree().paper_position_inches(fig);
+    auto pos = gfx::paper_position_inches(gfx::tree(), fig);
     int w = int(std::lround(std::max(pos[2], 0.01) * dpi));
     int h = int(std::lround(std::max(pos[3], 0.01) * dpi));
     DrawOptions o = options;
     o.white_background = true;
-    return render_to_image(fig, w, h, dpi / gfx::tree().screen_ppi(), o);
+    return render_to_image(fig, w, h, dpi / gfx::screen_ppi(gfx::tree()), o);
 }
 
 gfx::Picture to_picture(cairo_surface_t* image) {
@@ -73,8 +75,8 @@ gfx::Picture to_picture(cairo_surface_t* image) {
 
 PageLayout page_layout(gfx::Handle fig) {
     const gfx::Tree& t = gfx::tree();
-    auto size = t.paper_size_inches(fig);
-    auto pos = t.paper_position_inches(fig);
+    auto size = gfx::paper_size_inches(t, fig);
+    auto pos = gfx::paper_position_inches(t, fig);
     PageLayout p;
     p.paper_width = size[0] * 72;
     p.paper_height = size[1] * 72;
@@ -111,7 +113,7 @@ void write_vector(gfx::Handle fig, const std::string& file, const std::string& f
     cairo_translate(cr, pos[0], page.paper_height - pos[1] - pos[3]);
     DrawOptions o = options;
     o.white_background = true;
-    draw_figure(cr, fig, pos[2], pos[3], 72.0 / gfx::tree().screen_ppi(), o);
+    draw_figure(cr, fig, pos[2], pos[3], 72.0 / gfx::screen_ppi(gfx::tree()), o);
     cairo_show_page(cr);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);

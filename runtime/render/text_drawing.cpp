@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 
+#include "runtime/graphics/placement.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/render/internal.hpp"
 #include "runtime/render/render.hpp"
@@ -274,7 +275,7 @@ std::optional<std::array<double, 2>> anchor_of(const AxesFrame& f, const gfx::Ob
         py = f.py(y);
     } else {
         // pixels, points, inches, centimetres: from the plot box's lower left corner
-        double ppi = gfx::tree().screen_ppi();
+        double ppi = gfx::screen_ppi(gfx::tree());
         double k = units == "pixels"   ? 1.0
                    : units == "points" ? ppi / 72.0
                    : units == "inches" ? ppi

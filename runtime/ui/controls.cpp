@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 
+#include "runtime/graphics/placement.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/ui_internal.hpp"
@@ -109,7 +110,7 @@ QFont font_of(Handle h, const std::string& style, const QWidget* w) {
     f.setStyleHint(family == "DejaVu Sans Mono" ? QFont::TypeWriter : QFont::SansSerif);
     double size = number(h, "FontSize", 8);
     std::string units = text(h, "FontUnits");
-    double ppi = tree().screen_ppi();
+    double ppi = gfx::screen_ppi(tree());
     double px = -1;
     if (units == "pixels")
         px = size;

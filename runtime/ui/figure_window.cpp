@@ -16,6 +16,8 @@
 #include <functional>
 #include <iostream>
 
+#include "runtime/graphics/axis_limits.hpp"
+#include "runtime/graphics/placement.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/controls.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -37,7 +39,7 @@ std::size_t point_count(Handle line) {
 }
 
 std::array<double, 4> limits_of(Handle ax) {
-    auto x = tree().limits(ax, 'X'), y = tree().limits(ax, 'Y');
+    auto x = gfx::limits(tree(), ax, 'X'), y = gfx::limits(tree(), ax, 'Y');
     return {x[0], x[1], y[0], y[1]};
 }
 
@@ -208,7 +210,7 @@ void FigureWindow::apply_visible() {
 
 void FigureWindow::apply_geometry() {
     detail::sync_screen();
-    auto px = tree().pixel_position(fig_);
+    auto px = gfx::pixel_position(tree(), fig_);
     auto screen = tree().get(gfx::kRoot, "ScreenSize").numbers();
     double screen_w = screen.size() == 4 ? screen[2] : 1920;
     double screen_h = screen.size() == 4 ? screen[3] : 1080;
@@ -265,13 +267,13 @@ void FigureWindow::write_back_geometry() {
                              double(canvas_->width()), double(canvas_->height())};
     requested_size_ = size();
     requested_pos_ = geometry().topLeft();
-    auto cur = tree().pixel_position(fig_);
+    auto cur = gfx::pixel_position(tree(), fig_);
     bool same = true;
     for (int i = 0; i < 4; ++i)
         if (std::abs(cur[std::size_t(i)] - px[std::size_t(i)]) >= 0.5) same = false;
     if (same) return;
     ++updating_;
-    tree().set_pixel_position(fig_, px);
+    gfx::set_pixel_position(tree(), fig_, px);
     --updating_;
 }
 
@@ -391,8 +393,8 @@ void FigureWindow::control_deleted(Handle h) {
 }
 
 void FigureWindow::place_control(Handle h, QWidget* w) {
-    auto px = tree().pixel_position(h);
-    double ch = tree().pixel_position(fig_)[3];
+    auto px = gfx::pixel_position(tree(), h);
+    double ch = gfx::pixel_position(tree(), fig_)[3];
     int x0 = int(std::lround(px[0])), x1 = int(std::lround(px[0] + px[2]));
     int top = int(std::lround(ch - px[1] - px[3])), bottom = int(std::lround(ch - px[1]));
     w->setGeometry(x0, top, std::max(0, x1 - x0), std::max(0, bottom - top));

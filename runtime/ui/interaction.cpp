@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/graphics/axis_limits.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/figure_window.hpp"
 #include "runtime/ui/realizer.hpp"
@@ -125,7 +126,7 @@ void Zoom::remember_limits(Handle ax) {
 void Zoom::click(Handle ax, QPointF pos, double factor) {
     remember_limits(ax);
     auto p = rt::render::pixel_to_data(ax, pos.x(), pos.y(), canvas_->width(), canvas_->height());
-    auto xl = tree().limits(ax, 'X'), yl = tree().limits(ax, 'Y');
+    auto xl = gfx::limits(tree(), ax, 'X'), yl = gfx::limits(tree(), ax, 'Y');
     double hx = (xl[1] - xl[0]) * factor / 2, hy = (yl[1] - yl[0]) * factor / 2;
     if (!(hx > 0) || !(hy > 0) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return;
     tree().set(ax, {{"XLim", Value{p[0] - hx, p[0] + hx}}, {"YLim", Value{p[1] - hy, p[1] + hy}}});

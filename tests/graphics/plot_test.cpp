@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error.hpp"
+#include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/plot.hpp"
 
 namespace rt::gfx {
@@ -115,7 +116,7 @@ TEST_F(Plotting, ImagescKeepsOneCentrePerColumnAndRowWhenGiven) {
     EXPECT_EQ(get(im, "YData"), Value(freqs));
     EXPECT_EQ(get(ax, "XLim"), (Value{0.25, 2.25}));
     EXPECT_EQ(get(ax, "YLim"), (Value{0, 600}));
-    EXPECT_EQ(tree().limits(ax, 'X'), (std::array<double, 2>{0.25, 2.25}));
+    EXPECT_EQ(gfx::limits(tree(), ax, 'X'), (std::array<double, 2>{0.25, 2.25}));
 
     // a single column keeps its one centre
     Handle one = imagesc(ax, Value(Matrix(3, 1, 1.0)), {7}, {});

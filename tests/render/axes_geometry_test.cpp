@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error.hpp"
+#include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "tests/render/render_support.hpp"
@@ -76,7 +77,7 @@ TEST_F(AxesGeometry, AxisEqualWidensAutomaticLimitsAndKeepsTheBox) {
     EXPECT_EQ(gfx::get(free_axes, "XLim").numbers(), (std::vector<double>{0, 10}));
     EXPECT_EQ(gfx::get(free_axes, "YTick").numbers(),
               (std::vector<double>{-3, -2, -1, 0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(gfx::tree().own_limits(free_axes, 'Y'), (std::array<double, 2>{0, 2}));
+    EXPECT_EQ(gfx::own_limits(gfx::tree(), free_axes, 'Y'), (std::array<double, 2>{0, 2}));
     // a drawing of another shape (a page) widens its own way from the same start
     auto page = pixel_to_data(free_axes, 0.1 * 800, 0.2 * 300, 800, 300);
     EXPECT_NEAR(page[1], 1 + 4.5 / 2, 1e-9);
@@ -84,12 +85,12 @@ TEST_F(AxesGeometry, AxisEqualWidensAutomaticLimitsAndKeepsTheBox) {
 
 TEST_F(AxesGeometry, LimitsAndTicksTakeTheAxisLetterInEitherCase) {
     auto& t = gfx::tree();
-    EXPECT_EQ(t.limits(ax, 'x'), t.limits(ax, 'X'));
-    EXPECT_EQ(t.limits(ax, 'y'), (std::array<double, 2>{-1, 1}));
-    EXPECT_EQ(t.ticks(ax, 'x'), t.ticks(ax, 'X'));
-    EXPECT_EQ(t.own_limits(ax, 'y'), t.own_limits(ax, 'Y'));
-    EXPECT_THROW(t.limits(ax, 'q'), rt::Error);
-    EXPECT_THROW(t.ticks(ax, 'Z'), rt::Error);
+    EXPECT_EQ(gfx::limits(t, ax, 'x'), gfx::limits(t, ax, 'X'));
+    EXPECT_EQ(gfx::limits(t, ax, 'y'), (std::array<double, 2>{-1, 1}));
+    EXPECT_EQ(gfx::ticks(t, ax, 'x'), gfx::ticks(t, ax, 'X'));
+    EXPECT_EQ(gfx::own_limits(t, ax, 'y'), gfx::own_limits(t, ax, 'Y'));
+    EXPECT_THROW(gfx::limits(t, ax, 'q'), rt::Error);
+    EXPECT_THROW(gfx::ticks(t, ax, 'Z'), rt::Error);
 }
 
 TEST_F(AxesGeometry, AxisEqualShrinksTheBoxWhenBothLimitsAreFixed) {

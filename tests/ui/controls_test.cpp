@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "runtime/graphics/placement.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace rt::ui::testing {
@@ -73,7 +74,7 @@ TEST_F(Controls, EachStyleSitsAtItsNormalizedPlaceAndFollowsResizing) {
     realizer().window(fig)->resize(600, 450);
     serve();
     EXPECT_EQ(client(fig)->size(), QSize(600, 450));
-    auto pos = tree().pixel_position(fig);
+    auto pos = gfx::pixel_position(tree(), fig);
     EXPECT_DOUBLE_EQ(pos[2], 600);
     EXPECT_DOUBLE_EQ(pos[3], 450);
     expect_at(600, 450);
@@ -139,7 +140,7 @@ TEST_F(Controls, AWindowPlacedPartlyOffTheScreenIsMovedOntoIt) {
             EXPECT_EQ(g.bottom(), area.bottom());
         }
         // the tree keeps the place the program set
-        const auto px = tree().pixel_position(fig);
+        const auto px = gfx::pixel_position(tree(), fig);
         EXPECT_NEAR(px[0], c.x, 1e-9);
         EXPECT_NEAR(px[1], c.y, 1e-9);
         if (c.top_left == QPoint(-1, -1)) {

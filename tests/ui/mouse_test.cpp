@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
+#include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/interaction.hpp"
@@ -29,7 +30,7 @@ class Mouse : public UiTest {
         auto p = rt::render::data_to_pixel(ax, x, y, 400, 300);
         return QPoint(int(std::lround(p[0])), int(std::lround(p[1])));
     }
-    std::array<double, 2> lim(char axis) const { return tree().limits(ax, axis); }
+    std::array<double, 2> lim(char axis) const { return gfx::limits(tree(), ax, axis); }
     Handle fig = 0, ax = 0;
 };
 

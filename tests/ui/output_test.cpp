@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/output.hpp"
@@ -310,7 +311,8 @@ TEST_F(Output, AnAppendedPointThatMovesAutomaticLimitsRedrawsEverything) {
     QImage first = shown();
     tree().set(trace, {{"XData", Value{0, 10, 5}}, {"YData", Value{0, 10, 5}}});
     drawnow();
-    EXPECT_EQ(tree().limits(ax, 'X')[1], 10) << "the same automatic limits hold the new point";
+    EXPECT_EQ(gfx::limits(tree(), ax, 'X')[1], 10)
+        << "the same automatic limits hold the new point";
     QImage fine = shown();
     tree().set(trace, {{"XData", Value{0, 10, 5, 30}}, {"YData", Value{0, 10, 5, 30}}});
     drawnow();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <filesystem>
 
+#include "runtime/graphics/placement.hpp"
 #include "runtime/ui/output.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "tests/support/test_support.hpp"
@@ -57,7 +58,7 @@ TEST_F(MainWindowPicture, TheCalculatorAndTheListsHaveTheirPlaceFromTheMainWindo
     for (const char* tag : {"Wheel Figure", "WheelList Figure", "GearList Figure"}) {
         const gfx::Handle fig = gfx::findobj({{"Tag", tag}}).front();
         const auto picture = rt::ui::getframe(fig);
-        const auto p = gfx::tree().pixel_position(fig);
+        const auto p = gfx::pixel_position(gfx::tree(), fig);
         EXPECT_NEAR(picture.width, p[2], 2) << tag;
         EXPECT_NEAR(picture.height, p[3], 2) << tag;
         // Placed from the main window's default place, no part lies left of or below the

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "runtime/files/mat_file.hpp"
+#include "runtime/graphics/placement.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "vado/channel_lists.hpp"
 #include "vado/parameter_files.hpp"
@@ -165,7 +166,7 @@ TEST_F(MainWindow, IsTheProgramsWindowWithTheCacheOutOfSight) {
     EXPECT_EQ(gfx::get(fig, "CurrentAxes").number(), cache);
     EXPECT_TRUE(gfx::is_held(cache));
     EXPECT_TRUE(gfx::tree().object(cache).children.empty());
-    const auto px = gfx::tree().pixel_position(cache);
+    const auto px = gfx::pixel_position(gfx::tree(), cache);
     EXPECT_LT(px[0] + px[2], 0.0);
     EXPECT_LT(px[1] + px[3], 0.0);
 

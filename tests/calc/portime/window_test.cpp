@@ -16,6 +16,7 @@
 #include "calc/portime/operation_table.hpp"
 #include "calc/portime/operations.hpp"
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/graphics/placement.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
@@ -217,7 +218,7 @@ TEST_F(PortimeWindow, DefaultsCalculateDrawAtOneToOneAndPrintPostScript) {
     const QWidget* client = rt::ui::realizer().client(fig);
     ASSERT_NE(client, nullptr);
     const auto box = rt::render::plot_box(map, client->width(), client->height());
-    const double ppi = gfx::tree().screen_ppi();
+    const double ppi = gfx::screen_ppi(gfx::tree());
     EXPECT_NEAR(box[2] / ppi * 2.54, developed_cm, 2.54 / ppi * 2);
     EXPECT_NEAR(box[3] / ppi * 2.54, 6.0, 2.54 / ppi * 2);
 
