@@ -8,6 +8,7 @@
 #include "runtime/ui/realizer.hpp"
 #include "vado/main_window.hpp"
 #include "vado/operation_table.hpp"
+#include "vado/program_start.hpp"
 
 namespace bench {
 

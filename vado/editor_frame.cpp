@@ -1,5 +1,6 @@
 #include "vado/editor_frame.hpp"
 
+#include <algorithm>
 #include <complex>
 #include <map>
 #include <memory>
@@ -11,7 +12,6 @@
 #include "vado/compute/recording_edits.hpp"
 #include "vado/compute/tone_spectrum.hpp"
 #include "vado/main_window.hpp"
-#include "vado/run_evaluation.hpp"
 
 namespace vado {
 
@@ -113,6 +113,14 @@ EditorInput editor_input(gfx::Handle window) {
     if (it == kept_inputs().end())
         throw rt::Error("The editor window no longer holds its recording.");
     return it->second;
+}
+
+ChannelChoice channel_choice(const gfx::Value& v) {
+    ChannelChoice ch;
+    for (double c : v.numbers()) ch.push_back(c == 1 ? 1 : c == 2 ? 2 : 0);
+    if (ch.empty() || ch.size() > 2 || std::count(ch.begin(), ch.end(), 0))
+        throw rt::Error("The channel must be 1, 2 or [1 2].");
+    return ch;
 }
 
 std::array<double, 2> kept_interval(gfx::Handle axes) {

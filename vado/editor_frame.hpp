@@ -11,6 +11,7 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/signal/matrix.hpp"
 #include "vado/compute/channels.hpp"
+#include "vado/compute/editors.hpp"
 #include "vado/text_table.hpp"
 
 namespace vado {
@@ -66,6 +67,9 @@ rt::gfx::Handle editor_axes(const TextTable& st, rt::gfx::Handle window);
 // The recording an editor window was opened on; throws rt::Error when its editor has
 // reported.
 EditorInput editor_input(rt::gfx::Handle window);
+
+// A channel choice as a callback string writes it: 1, 2 or [1 2]; throws rt::Error otherwise.
+ChannelChoice channel_choice(const rt::gfx::Value& v);
 
 // The kept interval [a b]: the axes' x limits.
 std::array<double, 2> kept_interval(rt::gfx::Handle axes);

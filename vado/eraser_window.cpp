@@ -14,7 +14,6 @@
 #include "vado/compute/tone_spectrum.hpp"
 #include "vado/converters.hpp"
 #include "vado/editor_frame.hpp"
-#include "vado/hand_editors.hpp"
 
 namespace vado {
 

@@ -1,7 +1,5 @@
 #include "vado/hand_editors.hpp"
 
-#include <algorithm>
-
 #include "runtime/error.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/numeric/text_number.hpp"
@@ -99,14 +97,6 @@ Editors editor_windows(const TextTable& st) {
 }
 
 // ---- operation-table entries ----------------------------------------------------------------
-
-ChannelChoice channel_choice(const gfx::Value& v) {
-    ChannelChoice ch;
-    for (double c : v.numbers()) ch.push_back(c == 1 ? 1 : c == 2 ? 2 : 0);
-    if (ch.empty() || ch.size() > 2 || std::count(ch.begin(), ch.end(), 0))
-        throw rt::Error("The channel must be 1, 2 or [1 2].");
-    return ch;
-}
 
 Outs cut_file_spect_operation(const Args& in, int) {
     const CutResult r = cut_file_spect(channels_of(in[0]), in[1].number(), channel_choice(in[2]),

@@ -24,9 +24,6 @@ CutResult cut_file_digi(const Channels& y, double fs, PulseSource source, double
 // the text table.
 Editors editor_windows(const TextTable& st);
 
-// A channel choice as a callback string writes it: 1, 2 or [1 2]; throws rt::Error otherwise.
-ChannelChoice channel_choice(const rt::gfx::Value& v);
-
 // The operation-table entries, with values in and out as callback strings and the run give
 // them. cut_file_digi by name takes the source of its pulses from u and W, as dig2v does.
 rt::script::Outs cut_file_spect_operation(const rt::script::Args& in, int nargout);

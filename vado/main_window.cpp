@@ -1,11 +1,6 @@
 #include "vado/main_window.hpp"
 
-#include <iostream>
-
 #include "runtime/error.hpp"
-#include "runtime/files/file_helpers.hpp"
-#include "vado/channel_lists.hpp"
-#include "vado/parameter_files.hpp"
 #include "vado/text_table.hpp"
 
 namespace vado {
@@ -111,31 +106,6 @@ void uicontrols_main(gfx::Handle fig) {
     }
 }
 
-void qor_vado() {
-    gfx::set(gfx::kRoot, {{"DefaultFigurePaperType", "A4"}});
-    gfx::set(gfx::kRoot, {{"DefaultFigureUnits", "centimeters"}});
-    gfx::set(gfx::kRoot, {{"DefaultFigurePaperUnits", "centimeters"}});
-    gfx::close_all();
-    const auto& p = kMainWindowPosition;
-    const gfx::Handle fig = gfx::figure({{"NumberTitle", "off"},
-                                         {"Name", std::string(kProgramTitle)},
-                                         {"Tag", std::string(kMainWindowTag)},
-                                         {"MenuBar", "none"},
-                                         {"UserData", 1},
-                                         {"Position", gfx::Value{p[0], p[1], p[2], p[3]}}});
-    gfx::set(gfx::kRoot, {{"DefaultUIcontrolUnits", "normalized"}});
-    uicontrols_main(fig);
-    const gfx::Handle cache = gfx::axes(
-        fig, {{"Position", gfx::Value{-10, -10, 0.1, 0.1}}, {"Tag", std::string(kCacheAxesTag)}});
-    gfx::hold(cache, true);
-    adj_par();
-    const std::string start(kStartConfiguration);
-    if (rt::files::is_file(start)) {
-        load_par(start);
-        std::cout << "loading " << start << std::endl;
-    }
-}
-
 std::optional<gfx::Handle> find_window(std::string_view tag) {
     for (gfx::Handle h : gfx::findobj({{"Tag", std::string(tag)}}))
         if (gfx::tree().type_of(h) == gfx::Type::Figure) return h;
@@ -155,6 +125,23 @@ gfx::Handle window_control(std::string_view window_tag, std::string_view tag) {
         throw rt::Error("The window \"" + std::string(window_tag) + "\" has no control \"" +
                         std::string(tag) + "\".");
     return found.front();
+}
+
+namespace {
+
+void set_busy(gfx::Handle fig, const char* pointer, const char* from, const char* to) {
+    gfx::set(fig, {{"Pointer", pointer}});
+    gfx::set(gfx::findobj(fig, {{"Enable", from}}), {{"Enable", to}});
+}
+
+}  // namespace
+
+void set_busy_state() {
+    set_busy(main_window(), "watch", "on", "inactive");
+}
+
+void end_busy_state() {
+    if (const auto fig = find_window(kMainWindowTag)) set_busy(*fig, "arrow", "inactive", "on");
 }
 
 gfx::Handle main_control(std::string_view tag) {

@@ -1,6 +1,6 @@
 #pragma once
-// The main window of the dyno program: the start operation, the table of its 58 controls and
-// the look-ups by which every operation finds the window, its controls and the result cache.
+// The main window of the dyno program: the table of its 58 controls, the look-ups by which every
+// operation finds the window, its controls and the result cache, and the busy state of a run.
 #include <array>
 #include <optional>
 #include <string_view>
@@ -13,7 +13,6 @@ namespace vado {
 inline constexpr std::string_view kProgramTitle = "QOR Vado V0.1.19";
 inline constexpr std::string_view kMainWindowTag = "Main Figure";
 inline constexpr std::string_view kCacheAxesTag = "Saved Data";
-inline constexpr std::string_view kStartConfiguration = "qor_vado_start.cfg";
 // Where the main window opens, in centimetres [left bottom width height]: large enough that
 // every label of the three editions is readable at 96 dpi; the controls follow a resize. Far
 // enough from the screen's left edge that the list windows, which reach out 15 % of its width
@@ -37,9 +36,6 @@ struct ControlSpec {
 // The controls in the order they are created (a later one lies above an earlier one).
 const std::vector<ControlSpec>& main_controls();
 
-// The start operation: root defaults, the main window, its controls, the result cache, the
-// channel lists and the start configuration when there is one.
-void qor_vado();
 // Fills `fig` with the main window's controls.
 void uicontrols_main(rt::gfx::Handle fig);
 
@@ -52,5 +48,12 @@ rt::gfx::Handle main_window();
 rt::gfx::Handle window_control(std::string_view window_tag, std::string_view tag);
 // A control (or the cache axes) of the main window by Tag; throws rt::Error when it is missing.
 rt::gfx::Handle main_control(std::string_view tag);
+
+// Marks the main window busy while a run is evaluated: the "watch" pointer, and every active
+// control "inactive".
+void set_busy_state();
+// Ends it: the "arrow" pointer, and every "inactive" control "on" again; a control that was
+// "off" stays off. Does nothing when the main window is closed.
+void end_busy_state();
 
 }  // namespace vado

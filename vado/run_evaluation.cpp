@@ -25,11 +25,6 @@ namespace gfx = rt::gfx;
 
 namespace {
 
-void set_busy(gfx::Handle fig, const char* pointer, const char* from, const char* to) {
-    gfx::set(fig, {{"Pointer", pointer}});
-    gfx::set(gfx::findobj(fig, {{"Enable", from}}), {{"Enable", to}});
-}
-
 std::string current_recording() {
     return gfx::get(main_control("wav_file"), "String").text();
 }
@@ -125,14 +120,6 @@ void evaluate_run() {
 }
 
 }  // namespace
-
-void set_busy_state() {
-    set_busy(main_window(), "watch", "on", "inactive");
-}
-
-void end_busy_state() {
-    if (const auto fig = find_window(kMainWindowTag)) set_busy(*fig, "arrow", "inactive", "on");
-}
 
 std::string cache_key(const std::string& recording, const RunParameters& p) {
     std::string key = std::string(kCacheAxesTag) + recording;

@@ -1,18 +1,12 @@
 #pragma once
-// The calculate button: one recorded run evaluated into the result window, with the busy state
-// of the main window and the result cache of converted run tracks.
+// The calculate button: one recorded run evaluated into the result window, with the result
+// cache of converted run tracks.
 #include <string>
 
 #include "runtime/graphics/object_tree.hpp"
 #include "vado/run_parameters.hpp"
 
 namespace vado {
-
-// Marks the main window busy: the "watch" pointer, and every active control "inactive".
-void set_busy_state();
-// Ends it: the "arrow" pointer, and every "inactive" control "on" again; a control that was
-// "off" stays off. Does nothing when the main window is closed.
-void end_busy_state();
 
 // The key under which a run track is cached: the recording's path and the seven conversion
 // values (r, u, l, ur, W and both channel choices) in their default number text, each number

@@ -16,6 +16,7 @@
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "vado/main_window.hpp"
+#include "vado/program_start.hpp"
 
 namespace vado_test {
 
