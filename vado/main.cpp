@@ -2,8 +2,9 @@
 // the event loop, which runs until the last window is closed.
 #include "runtime/ui/event_loop.hpp"
 #include "vado/operation_table.hpp"
+#include "vado/text_table.hpp"
 
 int main(int argc, char** argv) {
-    // VADO_LANGUAGE: the edition's language ("de", "en", "fr"), which Qt's dialogs speak too
-    return rt::ui::run(vado::operation_table(), argc, argv, VADO_LANGUAGE);
+    // the edition's language, from its text table: the platform's windows and dialogs speak it
+    return rt::ui::run(vado::operation_table(), argc, argv, vado::edition_language());
 }

@@ -12,6 +12,7 @@
 #include "runtime/ui/interaction.hpp"
 #include "vado/main_window.hpp"
 #include "vado/result_axes.hpp"
+#include "vado/text_table.hpp"
 
 namespace vado {
 
@@ -214,8 +215,7 @@ std::string parameter_summary(const std::string& comment, const RunParameters& p
 
 std::optional<gfx::Handle> main_window_for_results() {
     if (auto fig = find_window(kMainWindowTag)) return fig;
-    rt::ui::errordlg("The main window \"" + std::string(kProgramTitle) +
-                     "\" is needed for this, but it has been closed. Start the program again.");
+    rt::ui::errordlg(edition_messages().main_window_closed);
     return std::nullopt;
 }
 

@@ -75,7 +75,7 @@ void meanvis(const std::array<double, 4>& in) {
     for (gfx::Handle h : visible) lines.push_back(read_line(h));
     const std::vector<double> x = common_abscissa(lines);
     if (x.empty()) {
-        rt::ui::errordlg("The checked runs have no common range.");
+        rt::ui::errordlg(edition_messages().no_common_range);
         return;
     }
     std::size_t lt = std::numeric_limits<std::size_t>::max();

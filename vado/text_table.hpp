@@ -30,6 +30,17 @@ struct TextTable {
 // The table of this edition, built anew at each call.
 TextTable strings();
 
+// The edition's language ("de", "en" or "fr"), which the program hands to the platform at its
+// start, so that the platform's own windows and dialogs speak it too.
+std::string_view edition_language();
+
+// The program's own messages that the text table does not hold, in the edition's language.
+struct EditionMessages {
+    std::string no_common_range;     // the ticked runs of a mean share no abscissa range
+    std::string main_window_closed;  // a result window's button needs the closed main window
+};
+EditionMessages edition_messages();
+
 // Rows padded with blanks to `width` characters (code points), as a list field keeps them.
 inline std::vector<std::string> padded_list(std::size_t width, std::vector<std::string> rows) {
     for (auto& row : rows) row = rt::pad_right(row, width);

@@ -2,15 +2,13 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <QWidget>
 #include <clocale>
 #include <cstdlib>
 
 #include "runtime/ui/dialogs.hpp"
+#include "runtime/ui/language.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "runtime/ui/ui_internal.hpp"
 
@@ -118,26 +116,6 @@ void last_figure_gone() {
 }
 
 }  // namespace detail
-
-bool use_qt_translations(std::string_view language) {
-    static QTranslator* installed = nullptr;
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
-        installed = nullptr;
-    }
-    if (language.empty() || language == "en") return false;
-    auto* t = new QTranslator;
-    // "qt_<language>" gathers the translations of every Qt module that has them
-    if (!t->load(QLocale(QString::fromUtf8(language.data(), qsizetype(language.size()))), "qt", "_",
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete t;
-        return false;
-    }
-    QCoreApplication::installTranslator(t);
-    installed = t;
-    return true;
-}
 
 int run(const script::OperationTable& table, int argc, char** argv, std::string_view language) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&

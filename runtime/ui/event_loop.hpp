@@ -9,17 +9,12 @@
 namespace rt::ui {
 
 // Program entry: picks the offscreen platform when there is no display, creates the
-// application if there is none, lets Qt's own dialogs speak the program's `language` ("de",
-// "fr"; "en" is Qt's own), makes `table` the program's table, shows the tree's windows, runs
-// the start operation once and then serves events until no figure is left (dialogs and
-// progress windows do not count). Returns the exit code.
+// application if there is none, lets Qt's dialogs and the platform's own windows speak the
+// program's `language` (use_qt_translations), makes `table` the program's table, shows the
+// tree's windows, runs the start operation once and then serves events until no figure is
+// left (dialogs and progress windows do not count). Returns the exit code.
 int run(const script::OperationTable& table, int argc, char** argv,
         std::string_view language = "en");
-
-// Installs Qt's translations for `language` (replacing those of an earlier call), so that the
-// file, colour and message dialogs label their fields and buttons in it. "en", or a language
-// whose translations are not installed, leaves Qt's English; returns whether any were loaded.
-bool use_qt_translations(std::string_view language);
 
 // Runs a callback string through the program's table from the event queue, after the event
 // that asked for it: a callback may close the very window whose control started it.

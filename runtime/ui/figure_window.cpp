@@ -22,6 +22,7 @@
 #include "runtime/ui/controls.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
+#include "runtime/ui/language.hpp"
 #include "runtime/ui/output.hpp"
 #include "runtime/ui/ui_internal.hpp"
 
@@ -132,24 +133,25 @@ FigureWindow::FigureWindow(Handle fig) : QWidget(nullptr), fig_(fig) {
 
     menu_ = new QMenuBar(this);
     layout->setMenuBar(menu_);
-    QMenu* file = menu_->addMenu("&File");
-    file->addAction("Print to file\u2026", this, [this] { print_to_file(); });
-    file->addAction("Close", this, [f = fig_] {
+    file_menu_ = menu_->addMenu(QString());
+    print_action_ = file_menu_->addAction(QString(), this, [this] { print_to_file(); });
+    close_action_ = file_menu_->addAction(QString(), this, [f = fig_] {
         // from the event queue: the menu that asked must not go while it is in use
         QTimer::singleShot(0, qApp, [f] { gfx::close(f); });
     });
 
     toolbar_ = new QToolBar(this);
-    zoom_in_action_ = toolbar_->addAction("Zoom In");
+    zoom_in_action_ = toolbar_->addAction(QString());
     zoom_in_action_->setCheckable(true);
     connect(zoom_in_action_, &QAction::toggled, this,
             [this](bool on) { set_zoom(on ? ZoomMode::In : ZoomMode::Off); });
-    zoom_out_action_ = toolbar_->addAction("Zoom Out");
+    zoom_out_action_ = toolbar_->addAction(QString());
     zoom_out_action_->setCheckable(true);
     connect(zoom_out_action_, &QAction::toggled, this,
             [this](bool on) { set_zoom(on ? ZoomMode::Out : ZoomMode::Off); });
-    toolbar_->addAction("Restore", this, [this] { zoom_->restore_all(); });
+    restore_action_ = toolbar_->addAction(QString(), this, [this] { zoom_->restore_all(); });
     layout->addWidget(toolbar_);
+    apply_texts();
 
     canvas_ = new Canvas(this);
     layout->addWidget(canvas_, 1);
@@ -167,6 +169,20 @@ FigureWindow::~FigureWindow() = default;
 QWidget* FigureWindow::control(Handle h) const {
     auto it = controls_.find(h);
     return it == controls_.end() ? nullptr : it->second.widget.data();
+}
+
+void FigureWindow::apply_texts() {
+    file_menu_->setTitle(ui_text("&File"));
+    print_action_->setText(ui_text("Print to file\u2026"));
+    close_action_->setText(ui_text("Close"));
+    zoom_in_action_->setText(ui_text("Zoom In"));
+    zoom_out_action_->setText(ui_text("Zoom Out"));
+    restore_action_->setText(ui_text("Restore"));
+}
+
+void FigureWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) apply_texts();
+    QWidget::changeEvent(e);
 }
 
 void FigureWindow::apply_title() {
@@ -607,11 +623,14 @@ ZoomMode FigureWindow::zoom_mode() const {
 // ---- menu -----------------------------------------------------------------------------------
 
 void FigureWindow::print_to_file() {
-    static const std::vector<FileFilter> filters{{"*.png", "PNG Image"}, {"*.jpg", "JPEG Image"},
-                                                 {"*.bmp", "BMP Image"}, {"*.tiff", "TIFF Image"},
-                                                 {"*.ps", "PS Files"},   {"*.pdf", "PDF Files"},
-                                                 {"*.*", "All Files"}};
-    FileChoice c = dialogs().save_file(filters, "Print to file", "", {});
+    const std::vector<FileFilter> filters{{"*.png", ui_text("PNG Image").toStdString()},
+                                          {"*.jpg", ui_text("JPEG Image").toStdString()},
+                                          {"*.bmp", ui_text("BMP Image").toStdString()},
+                                          {"*.tiff", ui_text("TIFF Image").toStdString()},
+                                          {"*.ps", ui_text("PS Files").toStdString()},
+                                          {"*.pdf", ui_text("PDF Files").toStdString()},
+                                          {"*.*", ui_text("All Files").toStdString()}};
+    FileChoice c = dialogs().save_file(filters, ui_text("Print to file").toStdString(), "", {});
     if (c.cancelled) return;
     std::string file = c.path();
     try {

@@ -13,6 +13,7 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/ui/interaction.hpp"
 
+class QMenu;
 class QMenuBar;
 class QToolBar;
 class QAction;
@@ -74,6 +75,7 @@ class FigureWindow : public QWidget {
     void mouse_release(QMouseEvent* e);
 
   protected:
+    void changeEvent(QEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void moveEvent(QMoveEvent*) override;
 
@@ -83,6 +85,8 @@ class FigureWindow : public QWidget {
         QPointer<QWidget> widget;
     };
 
+    // The menu's and toolbar's texts, in the language installed.
+    void apply_texts();
     void apply_title();
     void apply_geometry();
     void apply_bars();
@@ -107,9 +111,13 @@ class FigureWindow : public QWidget {
     gfx::Handle fig_;
     Canvas* canvas_ = nullptr;
     QMenuBar* menu_ = nullptr;
+    QMenu* file_menu_ = nullptr;
+    QAction* print_action_ = nullptr;
+    QAction* close_action_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QAction* zoom_in_action_ = nullptr;
     QAction* zoom_out_action_ = nullptr;
+    QAction* restore_action_ = nullptr;
     std::map<gfx::Handle, Control> controls_;
     std::vector<gfx::Handle> control_order_;  // creation order, oldest first
     int updating_ = 0;                        // writing the user's change into the tree

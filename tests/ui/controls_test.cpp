@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolBar>
 #include <cmath>
 
 #include "runtime/graphics/placement.hpp"
@@ -162,6 +164,72 @@ TEST_F(Controls, AWindowLargerThanTheScreenStartsAtItsTopLeftCorner) {
     serve();
     EXPECT_EQ(realizer().window(fig)->frameGeometry().topLeft(), area.topLeft());
     EXPECT_EQ(client(fig)->size(), QSize(area.width() + 200, area.height() + 100));
+}
+
+// The window's own menu and toolbar speak the edition's language, as Qt's dialogs do; a
+// window already open follows when the language is set.
+TEST_F(Controls, TheWindowsOwnTextsSpeakTheLanguageOfTheEdition) {
+    Handle fig = window(400, 300, {{"MenuBar", "figure"}});
+    struct Case {
+        const char* language;
+        QStringList menu, file, tools;
+        QString print_title, all_files;
+    };
+    const Case cases[] = {
+        {"de",
+         {"&Datei"},
+         {"In Datei drucken\u2026", "Schließen"},
+         {"Vergrößern", "Verkleinern", "Wiederherstellen"},
+         "In Datei drucken",
+         "Alle Dateien"},
+        {"fr",
+         {"&Fichier"},
+         {"Imprimer dans un fichier\u2026", "Fermer"},
+         {"Zoom avant", "Zoom arrière", "Restaurer"},
+         "Imprimer dans un fichier",
+         "Tous les fichiers"},
+        {"en",
+         {"&File"},
+         {"Print to file\u2026", "Close"},
+         {"Zoom In", "Zoom Out", "Restore"},
+         "Print to file",
+         "All Files"},
+    };
+    auto texts = [](const QList<QAction*>& actions) {
+        QStringList out;
+        for (QAction* a : actions)
+            if (!a->isSeparator()) out << a->text();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        use_qt_translations(c.language);
+        for (Handle f : {fig, window(200, 100, {{"MenuBar", "figure"}})}) {
+            QWidget* w = realizer().window(f);
+            auto* bar = w->findChild<QMenuBar*>();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(texts(bar->actions()), c.menu);
+            ASSERT_FALSE(bar->actions().isEmpty());
+            EXPECT_EQ(texts(bar->actions().front()->menu()->actions()), c.file);
+            auto* tools = w->findChild<QToolBar*>();
+            ASSERT_NE(tools, nullptr);
+            EXPECT_EQ(texts(tools->actions()), c.tools);
+        }
+        // the print dialog: its title and the row of all files
+        realizer()
+            .window(fig)
+            ->findChild<QMenuBar*>()
+            ->actions()
+            .front()
+            ->menu()
+            ->actions()
+            .front()
+            ->trigger();
+        const auto asked = scripted.requests(DialogKind::SaveFile);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(QString::fromStdString(asked.back().title), c.print_title);
+        EXPECT_EQ(QString::fromStdString(asked.back().filters.back().label), c.all_files);
+    }
 }
 
 TEST_F(Controls, LaterControlsLieAboveEarlierOnes) {

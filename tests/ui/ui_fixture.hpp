@@ -16,6 +16,7 @@
 #include "runtime/script/operations.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
+#include "runtime/ui/language.hpp"
 #include "runtime/ui/realizer.hpp"
 
 namespace rt::ui::testing {

@@ -166,7 +166,10 @@ TEST_F(ResultOutput, RunsWithoutACommonRangeAreRefusedInADialog) {
     EXPECT_EQ(lines(vado::result_axes(fig)).size(), 2u);
     const auto errors = dialogs_.requests(DialogKind::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].message, "The checked runs have no common range.");
+    EXPECT_EQ(errors[0].message,
+              vado_test::by_edition("Die angekreuzten Läufe haben keinen gemeinsamen Bereich.",
+                                    "The checked runs have no common range.",
+                                    "Les essais cochés n'ont pas de plage commune."));
 }
 
 // The mean's tag averages the runs' tags character by character, rounded: runs of the
@@ -406,7 +409,17 @@ TEST_F(ResultOutput, WithoutTheMainWindowTheButtonsOnlyTellTheUser) {
     vado::print_fig(fig, 0);
     EXPECT_EQ(lines(vado::result_axes(fig)).size(), 2u);
     EXPECT_EQ(dialogs_.requests(DialogKind::SaveFile).size(), 0u);
-    EXPECT_EQ(dialogs_.requests(DialogKind::Error).size(), 3u);
+    const auto errors = dialogs_.requests(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    for (const auto& e : errors)
+        EXPECT_EQ(e.message,
+                  vado_test::by_edition(
+                      "Das Hauptfenster \"QOR Vado V0.1.19\" wird dafür gebraucht, ist aber "
+                      "geschlossen. Starten Sie das Programm neu.",
+                      "The main window \"QOR Vado V0.1.19\" is needed for this, but it has been "
+                      "closed. Start the program again.",
+                      "La fenêtre principale \"QOR Vado V0.1.19\" est nécessaire pour cela, mais "
+                      "elle a été fermée. Relancez le programme."));
     EXPECT_FALSE(fs::exists("x.txt"));
 }
 

@@ -3,7 +3,11 @@
 // buttons reached through their callback strings.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFontMetrics>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QWidget>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +16,7 @@
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/script/operations.hpp"
 #include "runtime/ui/interaction.hpp"
+#include "runtime/ui/language.hpp"
 #include "runtime/ui/output.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/operation_table.hpp"
@@ -483,7 +488,8 @@ TEST_F(ResultWindow, WithTheMainWindowClosedNothingIsDrawnAndTheUserIsTold) {
     vado::plot_diag(run.x, run.y, {0, 0, 1}, "", 1, 3, 1);
     EXPECT_EQ(gfx::tree().figures().size(), before);
     ASSERT_EQ(dialogs_.requests(DialogKind::Error).size(), 1u);
-    EXPECT_NE(dialogs_.requests(DialogKind::Error)[0].message.find("main window"),
+    EXPECT_NE(dialogs_.requests(DialogKind::Error)[0].message.find(
+                  by_edition("Hauptfenster", "main window", "fenêtre principale")),
               std::string::npos);
 }
 
@@ -512,6 +518,36 @@ TEST_F(ResultWindow, ThroughTheTableItTakesSevenOrEightInputsAndGivesNothing) {
     table_.call("plot_diag", {gfx::Value(run.x), gfx::Value(run.y[0]), gfx::Value{0, 0, 1},
                               gfx::Value(""), gfx::Value(1), gfx::Value(3), gfx::Value(1)});
     EXPECT_EQ(lines(vado::result_axes(window(1, 3))).size(), 1u);
+}
+
+// The result window's own menu and toolbar speak the edition's language, which the program
+// hands to the platform at its start.
+TEST_F(ResultWindow, ItsMenuAndToolbarSpeakTheEditionsLanguage) {
+    struct Language {
+        Language() { rt::ui::use_qt_translations(vado::edition_language()); }
+        ~Language() { rt::ui::use_qt_translations("en"); }
+    } language;
+    EXPECT_EQ(vado::edition_language(), vado_test::kEdition);
+    const auto run = ramp_run(40, 1000, 9000, {30});
+    vado::plot_diag(run.x, run.y, {0, 0, 1}, "", 1, 3, 1);
+    vado_test::serve_events();
+    QWidget* w = rt::ui::realizer().window(window(1, 3));
+    ASSERT_NE(w, nullptr);
+    auto* bar = w->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_EQ(bar->actions().front()->text().toStdString(),
+              by_edition("&Datei", "&File", "&Fichier"));
+    QStringList file;
+    for (QAction* a : bar->actions().front()->menu()->actions()) file << a->text();
+    EXPECT_EQ(file.join('|').toStdString(),
+              by_edition("In Datei drucken\u2026|Schließen", "Print to file\u2026|Close",
+                         "Imprimer dans un fichier\u2026|Fermer"));
+    QStringList tools;
+    for (QAction* a : w->findChild<QToolBar*>()->actions()) tools << a->text();
+    EXPECT_EQ(tools.join('|').toStdString(),
+              by_edition("Vergrößern|Verkleinern|Wiederherstellen", "Zoom In|Zoom Out|Restore",
+                         "Zoom avant|Zoom arrière|Restaurer"));
 }
 
 }  // namespace

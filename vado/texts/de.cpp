@@ -1,6 +1,8 @@
 // The German edition's texts.
 #include "vado/text_table.hpp"
 
+#include "vado/main_window.hpp"
+
 namespace vado {
 
 TextTable strings() {
@@ -94,6 +96,19 @@ TextTable strings() {
              "Drehmoment [Nm]", "Geschwindigkeit [km/h]", "Beschleunigung [m/s²]", "Zeit [s]",
              "Strecke [m]", "RPM [1/min]", "Getriebe Übersetzung [1/1]"});
     return st;
+}
+
+std::string_view edition_language() {
+    return "de";
+}
+
+EditionMessages edition_messages() {
+    EditionMessages m;
+    m.no_common_range = "Die angekreuzten Läufe haben keinen gemeinsamen Bereich.";
+    m.main_window_closed =
+        "Das Hauptfenster \"" + std::string(kProgramTitle) +
+        "\" wird dafür gebraucht, ist aber geschlossen. Starten Sie das Programm neu.";
+    return m;
 }
 
 }  // namespace vado

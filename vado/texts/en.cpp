@@ -1,6 +1,8 @@
 // The English edition's texts.
 #include "vado/text_table.hpp"
 
+#include "vado/main_window.hpp"
+
 namespace vado {
 
 TextTable strings() {
@@ -93,6 +95,19 @@ TextTable strings() {
                          "Power [kW]", "Torque [Nm]", "Velocity [km/h]", "Acceleration [m/s]",
                          "Time [s]", "Distance [m]", "RPM [1/min]", "Gear Ration [1/1]"});
     return st;
+}
+
+std::string_view edition_language() {
+    return "en";
+}
+
+EditionMessages edition_messages() {
+    EditionMessages m;
+    m.no_common_range = "The checked runs have no common range.";
+    m.main_window_closed =
+        "The main window \"" + std::string(kProgramTitle) +
+        "\" is needed for this, but it has been closed. Start the program again.";
+    return m;
 }
 
 }  // namespace vado

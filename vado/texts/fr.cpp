@@ -1,6 +1,8 @@
 // The French edition's texts.
 #include "vado/text_table.hpp"
 
+#include "vado/main_window.hpp"
+
 namespace vado {
 
 TextTable strings() {
@@ -94,6 +96,19 @@ TextTable strings() {
              "Puissance [kW]", "Couple [Nm]", "Vitesse [km/s]", "Acceleration [m/s]", "Temps [s]",
              "Distance [m]", "tr/min [1/min]", "Rapport de boite  [1/1]"});
     return st;
+}
+
+std::string_view edition_language() {
+    return "fr";
+}
+
+EditionMessages edition_messages() {
+    EditionMessages m;
+    m.no_common_range = "Les essais cochés n'ont pas de plage commune.";
+    m.main_window_closed =
+        "La fenêtre principale \"" + std::string(kProgramTitle) +
+        "\" est nécessaire pour cela, mais elle a été fermée. Relancez le programme.";
+    return m;
 }
 
 }  // namespace vado
