@@ -16,7 +16,7 @@
 #include "runtime/graphics/placement.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/render/render.hpp"
-#include "runtime/ui/ui_internal.hpp"
+#include "runtime/ui/properties.hpp"
 
 namespace rt::ui {
 
@@ -63,7 +63,7 @@ InputBlocker* blocker() {
 }
 
 std::string text(Handle h, const char* p) {
-    return detail::text_of(h, p);
+    return text_of(h, p);
 }
 
 // The 0-based row a list's Value names, or -1 for none (also for NaN and values far out of

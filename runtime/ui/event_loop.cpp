@@ -10,7 +10,6 @@
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/language.hpp"
 #include "runtime/ui/realizer.hpp"
-#include "runtime/ui/ui_internal.hpp"
 
 namespace rt::ui {
 

@@ -33,4 +33,14 @@ void drawnow();
 // Serves events for the given time; 0 or less only serves what is pending.
 void pause(double seconds);
 
+namespace detail {
+
+// Runs a callback string through the program's table now; an error is printed on stderr.
+void run_callback_now(const std::string& callback);
+
+// The realizer tells the event loop that the last figure is gone.
+void last_figure_gone();
+
+}  // namespace detail
+
 }  // namespace rt::ui

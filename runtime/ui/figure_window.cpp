@@ -24,7 +24,8 @@
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/language.hpp"
 #include "runtime/ui/output.hpp"
-#include "runtime/ui/ui_internal.hpp"
+#include "runtime/ui/properties.hpp"
+#include "runtime/ui/screen.hpp"
 
 namespace rt::ui {
 
@@ -186,9 +187,9 @@ void FigureWindow::changeEvent(QEvent* e) {
 }
 
 void FigureWindow::apply_title() {
-    std::string name = detail::text_of(fig_, "Name");
+    std::string name = text_of(fig_, "Name");
     QString title = QString::fromStdString(name);
-    if (detail::text_of(fig_, "NumberTitle") == "on") {
+    if (text_of(fig_, "NumberTitle") == "on") {
         QString n = QString("Figure %1").arg(qlonglong(fig_));
         title = name.empty() ? n : n + ": " + title;
     }
@@ -196,15 +197,15 @@ void FigureWindow::apply_title() {
 }
 
 void FigureWindow::apply_bars() {
-    bool menu = detail::text_of(fig_, "MenuBar") == "figure";
-    std::string tb = detail::text_of(fig_, "Toolbar");
+    bool menu = text_of(fig_, "MenuBar") == "figure";
+    std::string tb = text_of(fig_, "Toolbar");
     bool tools = tb == "figure" || (tb == "auto" && menu);
     menu_->setVisible(menu);
     toolbar_->setVisible(tools);
 }
 
 void FigureWindow::apply_pointer() {
-    std::string p = detail::text_of(fig_, "Pointer");
+    std::string p = text_of(fig_, "Pointer");
     if (p == "custom")
         setCursor(custom_cursor(fig_));
     else
@@ -212,7 +213,7 @@ void FigureWindow::apply_pointer() {
 }
 
 void FigureWindow::apply_visible() {
-    bool on = detail::text_of(fig_, "Visible") == "on";
+    bool on = text_of(fig_, "Visible") == "on";
     if (on && !isVisible()) {
         show();
         // the window's frame is known once it is shown: a window at the screen's edge moves
@@ -225,7 +226,7 @@ void FigureWindow::apply_visible() {
 }
 
 void FigureWindow::apply_geometry() {
-    detail::sync_screen();
+    sync_screen();
     auto px = gfx::pixel_position(tree(), fig_);
     auto screen = tree().get(gfx::kRoot, "ScreenSize").numbers();
     double screen_w = screen.size() == 4 ? screen[2] : 1920;
@@ -345,7 +346,7 @@ void FigureWindow::control_created(Handle h) {
 void FigureWindow::build_control(Handle h) {
     auto& slot = controls_[h];
     if (slot.widget) slot.widget->deleteLater();
-    slot.style = detail::text_of(h, "Style");
+    slot.style = text_of(h, "Style");
     ControlHooks hooks;
     hooks.user_changed = [this, h](const gfx::Props& props) {
         if (!tree().exists(h)) return;
@@ -359,7 +360,7 @@ void FigureWindow::build_control(Handle h) {
     };
     hooks.run_callback = [h] {
         if (!tree().exists(h)) return;
-        std::string cb = detail::text_of(h, "Callback");
+        std::string cb = text_of(h, "Callback");
         if (!cb.empty()) post_callback(cb);
     };
     QWidget* w = make_control(h, slot.style, canvas_, std::move(hooks));
@@ -384,7 +385,7 @@ void FigureWindow::control_changed(Handle h, const std::string& property) {
     if (updating_) return;  // the widget shows the user's change already
     auto it = controls_.find(h);
     if (it == controls_.end()) return;
-    if (property == "Style" && detail::text_of(h, "Style") != it->second.style) {
+    if (property == "Style" && text_of(h, "Style") != it->second.style) {
         build_control(h);
         return;
     }
@@ -415,7 +416,7 @@ void FigureWindow::place_control(Handle h, QWidget* w) {
     int top = int(std::lround(ch - px[1] - px[3])), bottom = int(std::lround(ch - px[1]));
     w->setGeometry(x0, top, std::max(0, x1 - x0), std::max(0, bottom - top));
     // fonts in normalized units follow the control's height
-    if (detail::text_of(h, "FontUnits") == "normalized") update_control(h, w);
+    if (text_of(h, "FontUnits") == "normalized") update_control(h, w);
 }
 
 void FigureWindow::layout_controls() {
@@ -433,7 +434,7 @@ void FigureWindow::content_changed(Handle h, const std::string& property) {
                                               "HandleVisibility"};
     if (unseen.count(property)) return;
     if (!property.empty() && tree().exists(h) && tree().type_of(h) == gfx::Type::Line &&
-        (property == "XData" || property == "YData") && detail::text_of(h, "EraseMode") == "none" &&
+        (property == "XData" || property == "YData") && text_of(h, "EraseMode") == "none" &&
         !dirty_) {
         appended_.insert(h);
         canvas_->update();
@@ -470,8 +471,7 @@ void FigureWindow::render_full() {
     for (Handle ax : tree().object(fig_).children) {
         if (tree().type_of(ax) != gfx::Type::Axes) continue;
         for (Handle c : tree().object(ax).children) {
-            if (tree().type_of(c) != gfx::Type::Line || detail::text_of(c, "EraseMode") != "none")
-                continue;
+            if (tree().type_of(c) != gfx::Type::Line || text_of(c, "EraseMode") != "none") continue;
             drawn_points_[c] = point_count(c);
             if (!drawn_limits_.count(ax)) drawn_limits_[ax] = limits_of(ax);
         }
@@ -560,7 +560,7 @@ void FigureWindow::post_mouse_event(const char* handler, QPointF pos, bool alway
         qApp,
         [fig = fig_, handler, always_point, points = std::move(points)] {
             if (!tree().exists(fig)) return;
-            const std::string callback = detail::text_of(fig, handler);
+            const std::string callback = text_of(fig, handler);
             if (callback.empty() && !always_point) return;
             for (const auto& [ax, p] : points) {
                 if (!tree().exists(ax)) continue;

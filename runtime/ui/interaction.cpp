@@ -12,7 +12,6 @@
 #include "runtime/render/render.hpp"
 #include "runtime/ui/figure_window.hpp"
 #include "runtime/ui/realizer.hpp"
-#include "runtime/ui/ui_internal.hpp"
 
 namespace rt::ui {
 

@@ -13,8 +13,8 @@
 #include "runtime/files/file_helpers.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/render/render.hpp"
+#include "runtime/ui/properties.hpp"
 #include "runtime/ui/realizer.hpp"
-#include "runtime/ui/ui_internal.hpp"
 
 namespace rt::ui {
 
@@ -63,7 +63,7 @@ render::ControlPainter control_painter(Handle fig) {
         auto kids = tree().object(fig).children;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             if (tree().type_of(*it) != gfx::Type::UIControl) continue;
-            if (detail::text_of(*it, "Visible") != "on") continue;
+            if (text_of(*it, "Visible") != "on") continue;
             QWidget* w = r.control(*it);
             if (!w || w->width() <= 0 || w->height() <= 0) continue;
             QRect g = w->geometry();
@@ -113,10 +113,7 @@ void write_picture(const std::string& file, const QImage& image, const char* for
                                  std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-}  // namespace
-
-namespace detail {
-
+// The picture as Qt's image, and back.
 QImage to_qimage(const gfx::Picture& p) {
     if (p.width <= 0 || p.height <= 0 ||
         p.rgb.size() != std::size_t(p.width) * std::size_t(p.height) * 3)
@@ -140,7 +137,7 @@ gfx::Picture to_picture(const QImage& image) {
     return p;
 }
 
-}  // namespace detail
+}  // namespace
 
 std::string device_for_file(const std::string& file) {
     auto dot = file.rfind('.');
@@ -202,7 +199,7 @@ gfx::Picture getframe(Handle fig) {
     QWidget* window = realizer().window(fig);
     if (!client || !window) throw Error("Invalid figure handle.");
     QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
-    return detail::to_picture(client->grab().toImage());
+    return to_picture(client->grab().toImage());
 }
 
 void imwrite(const gfx::Picture& picture, const std::string& file, const std::string& type) {
@@ -212,7 +209,7 @@ void imwrite(const gfx::Picture& picture, const std::string& file, const std::st
                          : t == "jpg" || t == "jpeg" ? "JPEG"
                                                      : nullptr;
     if (!format) throw Error("Unknown image file format '" + type + "'.");
-    QImage img = detail::to_qimage(picture);
+    QImage img = to_qimage(picture);
     write_picture(file, img, format);
 }
 
@@ -224,7 +221,7 @@ gfx::Picture imread(const std::string& file) {
         throw Error("Unable to read image file '" + file + "'.");
     QImage img = reader.read();
     if (img.isNull()) throw Error("Unable to read image file '" + file + "'.");
-    return detail::to_picture(img);
+    return to_picture(img);
 }
 
 }  // namespace rt::ui

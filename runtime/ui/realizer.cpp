@@ -1,41 +1,20 @@
 #include "runtime/ui/realizer.hpp"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <algorithm>
 
 #include "runtime/script/operations.hpp"
 #include "runtime/ui/dialogs.hpp"
+#include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/figure_window.hpp"
-#include "runtime/ui/ui_internal.hpp"
+#include "runtime/ui/screen.hpp"
 
 namespace rt::ui {
 
 using gfx::Handle;
 using gfx::tree;
 using gfx::Type;
-
-namespace detail {
-
-std::string text_of(Handle h, const char* property) {
-    return tree().get(h, property).text();
-}
-
-void sync_screen() {
-    QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) return;
-    QRect g = s->geometry();
-    gfx::Value size{1, 1, double(g.width()), double(g.height())};
-    gfx::Value ppi(s->logicalDotsPerInch());
-    auto& t = tree();
-    if (!(t.get(gfx::kRoot, "ScreenSize") == size)) t.set(gfx::kRoot, "ScreenSize", size);
-    if (!(t.get(gfx::kRoot, "ScreenPixelsPerInch") == ppi))
-        t.set(gfx::kRoot, "ScreenPixelsPerInch", ppi);
-}
-
-}  // namespace detail
 
 struct Realizer::Impl {
     std::map<Handle, QPointer<FigureWindow>> windows;
@@ -56,7 +35,7 @@ struct Realizer::Impl {
 };
 
 Realizer::Realizer() : impl_(std::make_unique<Impl>()) {
-    detail::sync_screen();
+    sync_screen();
     // with windows on screen, an error that ends a callback reaches the user in a dialog too
     script::set_error_display(
         [](const std::string& message) { dialogs().callback_error(message); });
