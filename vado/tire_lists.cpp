@@ -1,10 +1,8 @@
 #include "vado/tire_lists.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <array>
 #include <optional>
-#include <sstream>
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
@@ -64,21 +62,6 @@ const ListKind kGearing{
     "gearing_tab_rm",
     "gearing_tab_bdf",
     "gear_ratio"};
-
-// A field 4 as the lists show and store it.
-std::string three_decimals(std::string_view text) {
-    const auto numbers = rt::str2num(text);
-    return numbers.size() == 1 ? rt::num2str(numbers.front(), "%0.3f") : std::string();
-}
-
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw rt::Error("Cannot open the file \"" + path + "\" for reading.");
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (in.bad()) throw rt::Error("Cannot read the file \"" + path + "\".");
-    return data.str();
-}
 
 std::optional<gfx::Handle> list_window(const ListKind& kind) {
     return find_window(kind.window_tag);
@@ -175,7 +158,7 @@ void accept(const ListKind& kind) {
     }
     std::string field;
     if (begin != std::string::npos) field = row.substr(begin, row.find(';', begin) - begin);
-    gfx::set(main_control(kind.target), {{"String", three_decimals(field)}});
+    gfx::set(main_control(kind.target), {{"String", list_number(field)}});
 }
 
 // Sets the list window's pointer for the time of a question and back to the arrow after it,
@@ -242,30 +225,6 @@ void add_record(const ListKind& kind) {
 
 }  // namespace
 
-std::vector<ListRecord> read_list_table(const std::string& path) {
-    const std::string data = read_bytes(path);
-    std::vector<std::size_t> ends;
-    for (std::size_t i = 0; i < data.size(); ++i)
-        if (data[i] == ';') ends.push_back(i);
-    if (ends.size() % 4 != 0)
-        throw rt::Error("The list \"" + path + "\" ends with an incomplete record: " +
-                        std::to_string(ends.size()) + " fields are no whole number of records.");
-    std::vector<ListRecord> records;
-    for (std::size_t k = 0; k < ends.size(); k += 4) {
-        ListRecord r;
-        // One byte, the line feed, is skipped between records.
-        std::size_t begin = k == 0 ? 0 : ends[k - 1] + 2;
-        for (std::size_t j = 0; j < 4; ++j) {
-            const std::size_t end = ends[k + j];
-            r[j] = begin < end ? data.substr(begin, end - begin) : std::string();
-            begin = end + 1;
-        }
-        r[3] = three_decimals(r[3]);
-        records.push_back(std::move(r));
-    }
-    return records;
-}
-
 ListRows list_rows(std::vector<ListRecord> records) {
     std::array<std::size_t, 4> widths{};
     for (const auto& r : records)
@@ -289,15 +248,6 @@ ListRows list_rows(std::vector<ListRecord> records) {
     rows.stored = rt::pad_rows(rows.stored);
     rows.records = std::move(records);
     return rows;
-}
-
-std::string list_table_text(const std::vector<std::string>& stored) {
-    std::string text;
-    for (const auto& row : stored) {
-        const auto last = row.rfind(';');
-        text += (last == std::string::npos ? std::string() : row.substr(0, last + 1)) + "\n";
-    }
-    return text;
 }
 
 void wheel_tab(int row) {

@@ -1,20 +1,14 @@
 #pragma once
 // The tire and gearing lists: user-editable tables of four-field records ("tire_tab.txt",
 // "gearing_tab.txt" in the working folder), shown sorted in a list window whose Accept takes
-// the selected record's number into the main window and whose Add and Remove rewrite the file.
-#include <array>
+// the selected record's number into the main window and whose Add and Remove rewrite the file
+// (its format: list_file.hpp).
 #include <string>
 #include <vector>
 
+#include "vado/list_file.hpp"
+
 namespace vado {
-
-using ListRecord = std::array<std::string, 4>;
-
-// Reads a table file: every ";" ends a field, four fields make a record, and exactly one byte
-// (the line feed) is skipped between records. Field 4 comes back in its "%0.3f" form, empty
-// when it is no number. Throws rt::Error when the file cannot be read or its ";" do not make
-// whole records.
-std::vector<ListRecord> read_list_table(const std::string& path);
 
 // The rows a list window keeps, sorted stably by the lower-case, blank-filled name column:
 // display rows (columns as wide as their longest text plus two blanks) and stored rows
@@ -25,9 +19,6 @@ struct ListRows {
     std::vector<std::string> stored;
 };
 ListRows list_rows(std::vector<ListRecord> records);
-
-// The text a table file holds for stored rows: each up to its last ";" and one line feed.
-std::string list_table_text(const std::vector<std::string>& stored);
 
 // Open the list window with `row` selected, or rebuild the open one in place.
 void wheel_tab(int row = 1);
