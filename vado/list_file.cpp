@@ -1,25 +1,10 @@
 #include "vado/list_file.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "runtime/error.hpp"
+#include "runtime/files/file_helpers.hpp"
 #include "runtime/numeric/text_number.hpp"
 
 namespace vado {
-
-namespace {
-
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw rt::Error("Cannot open the file \"" + path + "\" for reading.");
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (in.bad()) throw rt::Error("Cannot read the file \"" + path + "\".");
-    return data.str();
-}
-
-}  // namespace
 
 std::string list_number(std::string_view text) {
     const auto numbers = rt::str2num(text);
@@ -27,7 +12,7 @@ std::string list_number(std::string_view text) {
 }
 
 std::vector<ListRecord> read_list_table(const std::string& path) {
-    const std::string data = read_bytes(path);
+    const std::string data = rt::files::read_whole_file(path, "list");
     std::vector<std::size_t> ends;
     for (std::size_t i = 0; i < data.size(); ++i)
         if (data[i] == ';') ends.push_back(i);

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "runtime/error.hpp"
 
@@ -99,6 +101,18 @@ void AtomicReplacement::commit() {
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         throw rt::Error(write_error_text(target_, errno_text(errno)));
     committed_ = true;
+}
+
+std::string read_whole_file(const std::string& path, std::string_view what) {
+    auto fail = [&](const char* reason) {
+        return rt::Error("Cannot read the " + std::string(what) + " \"" + path + "\": " + reason);
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw fail("the file cannot be opened");
+    std::ostringstream data;
+    data << in.rdbuf();
+    if (in.bad()) throw fail("the file cannot be read");
+    return data.str();
 }
 
 void write_file_atomic(const std::string& path, std::string_view data) {

@@ -19,6 +19,10 @@ bool is_folder(const std::string& path);
 // holds no "/".
 std::string folder_part(const std::string& path);
 
+// The whole content of the file at path, as bytes. Throws rt::Error "Cannot read the <what>
+// "path": the file cannot be opened" (or "cannot be read") when it cannot.
+std::string read_whole_file(const std::string& path, std::string_view what = "file");
+
 // Writes data to path atomically. Throws rt::Error naming the file when it cannot be written.
 void write_file_atomic(const std::string& path, std::string_view data);
 void write_file_atomic(const std::string& path, const std::vector<unsigned char>& data);

@@ -8,8 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -101,8 +99,11 @@ std::string utf16_to_utf8(const char16_t* units, std::size_t n) {
     return out;
 }
 
+// What a MAT file is called in the messages of a failed read.
+constexpr std::string_view kMatFileWhat = "MAT file";
+
 std::string read_error_text(const std::string& path, const std::string& reason) {
-    return "Cannot read the MAT file \"" + path + "\": " + reason;
+    return "Cannot read the " + std::string(kMatFileWhat) + " \"" + path + "\": " + reason;
 }
 
 std::string variable_error_text(const std::string& path, const std::string& name,
@@ -382,15 +383,6 @@ std::vector<unsigned char> inflate_element(const Bytes& compressed, bool swap) {
     return out;
 }
 
-std::vector<unsigned char> file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw rt::Error(read_error_text(path, "the file cannot be opened"));
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (in.bad()) throw rt::Error(read_error_text(path, "the file cannot be read"));
-    return bytes;
-}
-
 }  // namespace
 
 std::vector<MatVariable> parse_mat(std::string_view file, const std::string& path) {
@@ -464,9 +456,7 @@ void prove_written(const std::string& temp, const std::string& path,
                    const std::vector<MatVariable>& variables) {
     bool same = false;
     try {
-        const std::vector<unsigned char> bytes = file_bytes(temp);
-        const std::vector<MatVariable> back = parse_mat(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), temp);
+        const std::vector<MatVariable> back = parse_mat(read_whole_file(temp, kMatFileWhat), temp);
         same = back.size() == variables.size() &&
                std::equal(back.begin(), back.end(), variables.begin(),
                           [](const MatVariable& b, const MatVariable& v) {
@@ -511,9 +501,7 @@ void save_mat(const std::string& path, const std::vector<MatVariable>& variables
 
 std::vector<MatVariable> load_mat_file(const std::string& path) {
     if (!is_file(path)) throw rt::Error(read_error_text(path, "the file does not exist"));
-    const std::vector<unsigned char> bytes = file_bytes(path);
-    return parse_mat(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                     path);
+    return parse_mat(read_whole_file(path, kMatFileWhat), path);
 }
 
 const MatValue& find_mat_variable(const std::vector<MatVariable>& variables,

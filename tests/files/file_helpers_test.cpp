@@ -53,6 +53,23 @@ TEST_F(FileHelpers, FolderPart) {
     EXPECT_EQ(folder_part("dir/"), "dir/");
 }
 
+// A whole file comes back byte for byte; one that cannot be opened is named in the caller's
+// words.
+TEST_F(FileHelpers, ReadsAWholeFile) {
+    const std::string bytes("a;b\0\xff\r\n", 7);
+    write_file_atomic(path("w.bin"), bytes);
+    EXPECT_EQ(read_whole_file(path("w.bin")), bytes);
+    write_file_atomic(path("empty"), "");
+    EXPECT_EQ(read_whole_file(path("empty")), "");
+    try {
+        read_whole_file(path("missing.txt"), "list");
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read the list \"" + path("missing.txt") +
+                                             "\": the file cannot be opened");
+    }
+}
+
 TEST_F(FileHelpers, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
     write_file_atomic(path("t.txt"), "first\n");
     write_file_atomic(path("t.txt"), std::string("second\0with nul\r\n", 17));
