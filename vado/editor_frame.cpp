@@ -166,12 +166,25 @@ EditorSpectrum editor_spectrum(const Channels& y, double fs, const std::vector<i
     return out;
 }
 
+gfx::Value image_data(rt::signal::Matrix<double> magnitudes) {
+    gfx::Matrix cdata(magnitudes.rows, magnitudes.cols);
+    cdata.data = std::move(magnitudes.data);
+    return gfx::Value(std::move(cdata));
+}
+
+rt::signal::Matrix<double> magnitudes_of(const gfx::Value& cdata) {
+    rt::signal::Matrix<double> m;
+    m.rows = cdata.matrix().rows;
+    m.cols = cdata.matrix().cols;
+    m.data = cdata.matrix().data;
+    return m;
+}
+
 gfx::Handle show_spectrum(const EditorFrame& f, rt::signal::Matrix<double> magnitudes,
                           const std::vector<double>& centres, const std::vector<double>& speeds,
                           const std::string& title) {
-    gfx::Matrix cdata(magnitudes.rows, magnitudes.cols);
-    cdata.data = std::move(magnitudes.data);
-    const gfx::Handle image = gfx::imagesc(f.axes, gfx::Value(std::move(cdata)), centres, speeds);
+    const gfx::Handle image =
+        gfx::imagesc(f.axes, image_data(std::move(magnitudes)), centres, speeds);
     gfx::set(image, {{"EraseMode", "none"}, {"Tag", kSpectrumImageTag}});
     gfx::title(f.axes, title);
     gfx::set(f.axes, {{"YDir", "normal"},

@@ -102,6 +102,10 @@ EditorSpectrum editor_spectrum(const Channels& y, double fs, const std::vector<i
                                double mr, double Mr, std::size_t grid_points,
                                const std::function<std::size_t(std::size_t samples)>& overlap);
 
+// The magnitudes as an image's CData and back: the same numbers, column after column.
+rt::gfx::Value image_data(rt::signal::Matrix<double> magnitudes);
+rt::signal::Matrix<double> magnitudes_of(const rt::gfx::Value& cdata);
+
 // Draws the magnitudes as the image "SpectrumI" with its title, limits and captions.
 rt::gfx::Handle show_spectrum(const EditorFrame& f, rt::signal::Matrix<double> magnitudes,
                               const std::vector<double>& centres, const std::vector<double>& speeds,

@@ -47,14 +47,6 @@ gfx::Handle tagged(gfx::Handle axes, const char* tag) {
     return found.front();
 }
 
-rt::signal::Matrix<double> as_signal_matrix(const gfx::Value& v) {
-    rt::signal::Matrix<double> m;
-    m.rows = v.matrix().rows;
-    m.cols = v.matrix().cols;
-    m.data = v.matrix().data;
-    return m;
-}
-
 }  // namespace
 
 EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
@@ -160,12 +152,10 @@ void erase_stop() {
     const gfx::Handle image = tagged(ax, kSpectrumImageTag);
     const std::vector<double> xs = gfx::get(image, "XData").numbers();
     const std::vector<double> ys = gfx::get(image, "YData").numbers();
-    rt::signal::Matrix<double> magnitudes = as_signal_matrix(gfx::get(image, "CData"));
+    rt::signal::Matrix<double> magnitudes = magnitudes_of(gfx::get(image, "CData"));
     erase_around(magnitudes, xs, ys, points, dx, dy);
     const std::vector<double> trace = peak_trace(magnitudes, ys);
-    gfx::Matrix cdata(magnitudes.rows, magnitudes.cols);
-    cdata.data = std::move(magnitudes.data);
-    gfx::set(image, {{"CData", gfx::Value(std::move(cdata))}});
+    gfx::set(image, {{"CData", image_data(std::move(magnitudes))}});
 
     const gfx::Handle line = tagged(ax, kPeakTraceTag);
     gfx::set(stroke, {{"EraseMode", "normal"}, {"XData", kSeed}, {"YData", kSeed}});
