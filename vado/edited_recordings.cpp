@@ -9,7 +9,6 @@
 #include "vado/compute/recording_edits.hpp"
 #include "vado/editor_frame.hpp"
 #include "vado/main_window.hpp"
-#include "vado/result_window.hpp"
 #include "vado/text_table.hpp"
 
 namespace vado {
@@ -33,12 +32,14 @@ std::optional<std::string> save_target(const TextTable& st, gfx::Handle window) 
     return target;
 }
 
-// Writes the recording (atomically) and makes it the current recording.
-void write_edited(const std::string& target, const Channels& y, double fs) {
+// Writes the recording of the editor window (atomically) and makes it the current recording;
+// the window's report names it.
+void write_edited(gfx::Handle window, const std::string& target, const Channels& y, double fs) {
     if (!(fs >= 1 && fs <= 2147483647.0) || fs != double(int(fs)))
         throw rt::Error("The recording's sample rate cannot be written to a WAV file.");
     rt::signal::write_wav(target, rt::signal::WavData{int(fs), y});
-    if (find_window(kMainWindowTag)) gfx::set(main_control("wav_file"), {{"String", target}});
+    set_current_recording(target);
+    note_saved(window, target);
 }
 
 }  // namespace
@@ -52,7 +53,8 @@ void save_wav_cut(const std::string&) {
     const auto target = save_target(st, window);
     if (!target) return;
     const std::size_t rows = in.y->empty() ? 0 : in.y->front().size();
-    write_edited(*target, cut_rows(*in.y, rows_in_interval(rows, in.fs, a, b, false)), in.fs);
+    write_edited(window, *target, cut_rows(*in.y, rows_in_interval(rows, in.fs, a, b, false)),
+                 in.fs);
 }
 
 void save_wav_era(const std::string&, const std::vector<int>& ch, double L) {
@@ -68,7 +70,7 @@ void save_wav_era(const std::string&, const std::vector<int>& ch, double L) {
     const ErasedRecording edited =
         tone_from_trace(*in.y, in.fs, ch, L, gfx::get(trace.front(), "XData").numbers(),
                         gfx::get(trace.front(), "YData").numbers(), a, b);
-    write_edited(*target, edited.y, in.fs);
+    write_edited(window, *target, edited.y, in.fs);
 }
 
 namespace {
@@ -80,7 +82,7 @@ void choose_and_save(const std::optional<std::pair<std::vector<int>, double>>& e
     editor_input(window);
     const auto edit = gfx::findobj(window, {{"Tag", kTargetTag}});
     if (edit.empty()) throw rt::Error("The editor window has no target name.");
-    const std::string source = gfx::get(main_control("wav_file"), "String").text();
+    const std::string source = current_recording();
     // the save asks before it replaces a file: the dialog does not ask a second time
     const rt::ui::FileChoice choice =
         rt::ui::uiputfile({{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files,

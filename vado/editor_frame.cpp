@@ -4,6 +4,7 @@
 #include <complex>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/plot.hpp"
@@ -17,22 +18,13 @@ namespace vado {
 
 namespace gfx = rt::gfx;
 
-namespace {
-
-// The current recording, empty when the main window is not open.
-std::string current_recording() {
-    if (!find_window(kMainWindowTag)) return {};
-    return gfx::get(main_control("wav_file"), "String").text();
-}
-
-}  // namespace
-
 EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Channels& y, double fs,
                          const std::string& file_callback,
                          const std::function<std::string(const std::string&)>& save_callback) {
     EditorFrame f;
     f.window = gfx::figure({{"Name", st.cut_File}, {"NumberTitle", "off"}});
-    const std::string path = current_recording();
+    // the current recording names the file that Save reads; none when the main window is closed
+    const std::string path = find_window(kMainWindowTag) ? current_recording() : std::string();
     const std::string number = rt::script::number_text(f.window);
     const std::string hide = "set(" + number + ",'Visible','off','UserData', ";
 
@@ -79,8 +71,7 @@ EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Chann
 }
 
 gfx::Handle editor_window(const TextTable& st) {
-    for (gfx::Handle h : gfx::findobj({{"Name", st.cut_File}}))
-        if (gfx::tree().type_of(h) == gfx::Type::Figure) return h;
+    if (const auto window = find_window_by("Name", st.cut_File)) return *window;
     throw rt::Error("No window \"" + st.cut_File + "\" is open.");
 }
 
@@ -91,17 +82,22 @@ gfx::Handle editor_axes(const TextTable& st, gfx::Handle window) {
 }
 
 namespace {
-// The recordings of the editor windows that wait, by window. An editor's input lives in the
-// call that waits in the window while the saves run, so the window refers to it instead of
-// holding a copy: a minute of stereo recording is tens of megabytes.
-std::map<gfx::Handle, EditorInput>& kept_inputs() {
-    static std::map<gfx::Handle, EditorInput> inputs;
+// What the editor windows that wait keep, by window: the recording and the name it was last
+// saved under. An editor's input lives in the call that waits in the window while the saves
+// run, so the window refers to it instead of holding a copy: a minute of stereo recording is
+// tens of megabytes.
+struct Kept {
+    EditorInput input;
+    std::optional<std::string> saved_as;
+};
+std::map<gfx::Handle, Kept>& kept_inputs() {
+    static std::map<gfx::Handle, Kept> inputs;
     return inputs;
 }
 }  // namespace
 
 KeptInput::KeptInput(gfx::Handle window, const Channels& y, double fs) : window_(window) {
-    kept_inputs()[window] = EditorInput{&y, fs};
+    kept_inputs()[window] = Kept{EditorInput{&y, fs}, std::nullopt};
 }
 
 KeptInput::~KeptInput() {
@@ -112,7 +108,18 @@ EditorInput editor_input(gfx::Handle window) {
     const auto it = kept_inputs().find(window);
     if (it == kept_inputs().end())
         throw rt::Error("The editor window no longer holds its recording.");
-    return it->second;
+    return it->second.input;
+}
+
+void note_saved(gfx::Handle window, const std::string& path) {
+    const auto it = kept_inputs().find(window);
+    if (it != kept_inputs().end()) it->second.saved_as = path;
+}
+
+std::optional<std::string> saved_name(gfx::Handle window) {
+    const auto it = kept_inputs().find(window);
+    if (it == kept_inputs().end()) return std::nullopt;
+    return it->second.saved_as;
 }
 
 ChannelChoice channel_choice(const gfx::Value& v) {

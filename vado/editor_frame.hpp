@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ EditorInput editor_input(rt::gfx::Handle window);
 
 // A channel choice as a callback string writes it: 1, 2 or [1 2]; throws rt::Error otherwise.
 ChannelChoice channel_choice(const rt::gfx::Value& v);
+
+// Notes that the window's recording was saved under path; the window's report names the last
+// such name.
+void note_saved(rt::gfx::Handle window, const std::string& path);
+// The name the window's recording was last saved under, if it was saved while the editor
+// waited.
+std::optional<std::string> saved_name(rt::gfx::Handle window);
 
 // The kept interval [a b]: the axes' x limits.
 std::array<double, 2> kept_interval(rt::gfx::Handle axes);

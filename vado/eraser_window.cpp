@@ -77,6 +77,7 @@ EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch
     r.y = std::move(edited.y);
     r.f = std::move(edited.f);
     r.t = std::move(edited.t);
+    r.saved_as = saved_name(f.window);
     r.ok = true;
     return r;
 }

@@ -37,6 +37,7 @@ CutResult cut_report(const EditorFrame& f, const Channels& y, double fs, bool wi
     CloseWhenDone closer(f.window);
     const auto [a, b] = kept_interval(f.axes);
     r.y = cut_rows(y, rows_in_interval(y.empty() ? 0 : y.front().size(), fs, a, b, with_ends));
+    r.saved_as = saved_name(f.window);
     r.ok = true;
     return r;
 }

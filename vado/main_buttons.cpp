@@ -3,19 +3,23 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "vado/main_window.hpp"
-#include "vado/result_window.hpp"
 #include "vado/text_table.hpp"
 
 namespace vado {
 
 namespace gfx = rt::gfx;
 
-void get_wav_filename() {
+std::optional<std::string> choose_recording() {
     const TextTable st = strings();
-    const gfx::Handle edit = main_control("wav_file");
     const auto choice = rt::ui::uigetfile({{"*.wav", st.wav_file}, {"*.*", st.all_file}},
                                           st.wav_files, recording_folder());
-    if (!choice.cancelled) gfx::set(edit, {{"String", choice.path()}});
+    if (choice.cancelled) return std::nullopt;
+    set_current_recording(choice.path());
+    return choice.path();
+}
+
+void get_wav_filename() {
+    choose_recording();
 }
 
 void set_sdiag_color() {

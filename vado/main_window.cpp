@@ -1,11 +1,19 @@
 #include "vado/main_window.hpp"
 
 #include "runtime/error.hpp"
+#include "runtime/files/file_helpers.hpp"
 #include "vado/text_table.hpp"
 
 namespace vado {
 
 namespace gfx = rt::gfx;
+
+namespace {
+
+// The field that holds the current recording.
+constexpr std::string_view kRecordingTag = "wav_file";
+
+}  // namespace
 
 const std::vector<ControlSpec>& main_controls() {
     using T = ControlSpec::Text;
@@ -106,10 +114,14 @@ void uicontrols_main(gfx::Handle fig) {
     }
 }
 
-std::optional<gfx::Handle> find_window(std::string_view tag) {
-    for (gfx::Handle h : gfx::findobj({{"Tag", std::string(tag)}}))
+std::optional<gfx::Handle> find_window_by(std::string_view property, std::string_view value) {
+    for (gfx::Handle h : gfx::findobj({{std::string(property), std::string(value)}}))
         if (gfx::tree().type_of(h) == gfx::Type::Figure) return h;
     return std::nullopt;
+}
+
+std::optional<gfx::Handle> find_window(std::string_view tag) {
+    return find_window_by("Tag", tag);
 }
 
 gfx::Handle main_window() {
@@ -125,6 +137,19 @@ gfx::Handle window_control(std::string_view window_tag, std::string_view tag) {
         throw rt::Error("The window \"" + std::string(window_tag) + "\" has no control \"" +
                         std::string(tag) + "\".");
     return found.front();
+}
+
+std::string current_recording() {
+    return gfx::get(main_control(kRecordingTag), "String").text();
+}
+
+void set_current_recording(const std::string& path) {
+    if (find_window(kMainWindowTag)) gfx::set(main_control(kRecordingTag), {{"String", path}});
+}
+
+std::string recording_folder() {
+    const std::string folder = rt::files::folder_part(current_recording());
+    return !folder.empty() && rt::files::is_folder(folder) ? folder : std::string();
 }
 
 namespace {

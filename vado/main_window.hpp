@@ -1,8 +1,10 @@
 #pragma once
 // The main window of the dyno program: the table of its 58 controls, the look-ups by which every
-// operation finds the window, its controls and the result cache, and the busy state of a run.
+// operation finds the window, its controls and the result cache, the current recording, and
+// the busy state of a run.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +41,8 @@ const std::vector<ControlSpec>& main_controls();
 // Fills `fig` with the main window's controls.
 void uicontrols_main(rt::gfx::Handle fig);
 
+// The window (figure) whose property (such as "Tag" or "Name") has this value, if one is open.
+std::optional<rt::gfx::Handle> find_window_by(std::string_view property, std::string_view value);
 // The window (figure) with this Tag, if one is open.
 std::optional<rt::gfx::Handle> find_window(std::string_view tag);
 // The window tagged "Main Figure"; throws rt::Error when it has been closed.
@@ -48,6 +52,15 @@ rt::gfx::Handle main_window();
 rt::gfx::Handle window_control(std::string_view window_tag, std::string_view tag);
 // A control (or the cache axes) of the main window by Tag; throws rt::Error when it is missing.
 rt::gfx::Handle main_control(std::string_view tag);
+
+// The current recording: the path that the main window's field `wav_file` holds. Throws
+// rt::Error when the main window has been closed.
+std::string current_recording();
+// Makes path the current recording; does nothing when the main window has been closed.
+void set_current_recording(const std::string& path);
+// The folder the recording, picture and export dialogs open in: the current recording's
+// folder when it exists, else empty (the working folder).
+std::string recording_folder();
 
 // Marks the main window busy while a run is evaluated: the "watch" pointer, and every active
 // control "inactive".

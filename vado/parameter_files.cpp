@@ -77,7 +77,7 @@ void save_par() {
     if (choice.cancelled) return;
     const std::string path = choice.folder + with_cfg_extension(choice.name);
     const RunParameters p = get_par();
-    const std::string wav = gfx::get(main_control("wav_file"), "String").text();
+    const std::string wav = current_recording();
     // The whole file at once, replacing the old one only when it is complete.
     rt::files::save_mat(path, parameter_file_variables(p, wav));
 }
@@ -134,7 +134,7 @@ void load_par(const std::optional<std::string>& file) {
             }
         }
     }
-    gfx::set(main_control("wav_file"), {{"String", text_of(var(kRecordingVariable))}});
+    set_current_recording(text_of(var(kRecordingVariable)));
 }
 
 }  // namespace vado

@@ -11,6 +11,7 @@
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/output.hpp"
+#include "vado/main_window.hpp"
 #include "vado/result_window.hpp"
 #include "vado/text_table.hpp"
 

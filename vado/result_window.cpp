@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "runtime/error.hpp"
-#include "runtime/files/file_helpers.hpp"
 #include "runtime/numeric/stats.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/ui/dialogs.hpp"
@@ -33,12 +32,6 @@ ScreenLayout screen_layout() {
     const std::vector<double> s = gfx::get(gfx::kRoot, "ScreenSize").numbers();
     const double w = s.at(2) - s.at(0), h = s.at(3) - s.at(1);
     return {gfx::Value{0.05 * w, 0.05 * h, 0.9 * w, 0.9 * h}, 0.014 * h};
-}
-
-std::optional<gfx::Handle> find_result_window(const std::string& name) {
-    for (gfx::Handle h : gfx::findobj({{"Name", name}}))
-        if (gfx::tree().type_of(h) == gfx::Type::Figure) return h;
-    return std::nullopt;
 }
 
 gfx::Value rgb_value(const Rgb& c) {
@@ -226,12 +219,6 @@ gfx::Handle result_axes(gfx::Handle fig) {
     throw rt::Error("The window \"" + name + "\" is no result window.");
 }
 
-std::string recording_folder() {
-    const std::string folder =
-        rt::files::folder_part(gfx::get(main_control("wav_file"), "String").text());
-    return !folder.empty() && rt::files::is_folder(folder) ? folder : std::string();
-}
-
 void plot_diag(const std::vector<double>& x, const std::vector<std::vector<double>>& y,
                const Rgb& colour, const std::string& comment_in, int x_choice, int y_choice,
                double k, const std::optional<std::string>& data_tag_in) {
@@ -256,7 +243,7 @@ void plot_diag(const std::vector<double>& x, const std::vector<std::vector<doubl
     const std::string figname = result_window_name(st, x_name, y_name);
 
     gfx::Handle fig = 0;
-    if (auto found = find_result_window(figname)) {
+    if (auto found = find_window_by("Name", figname)) {
         fig = *found;
         gfx::tree().set_current_figure(fig);
     } else {
@@ -271,7 +258,7 @@ void plot_diag(const std::vector<double>& x, const std::vector<std::vector<doubl
     if (data_tag_in) {
         data_tag = *data_tag_in;
     } else {
-        const std::string recording = gfx::get(main_control("wav_file"), "String").text();
+        const std::string recording = current_recording();
         if (p.komment != 0) comment = summary;
         if (p.wav_kom == 1) {
             const auto slash = recording.find_last_of('/');

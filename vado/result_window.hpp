@@ -62,8 +62,4 @@ std::optional<rt::gfx::Handle> main_window_for_results();
 // The axes of a result window (Tag "DiagAxes" + its Name); throws rt::Error when it has none.
 rt::gfx::Handle result_axes(rt::gfx::Handle fig);
 
-// The folder the recording, picture and export dialogs open in: the current recording's
-// folder when it exists, else empty (the working folder).
-std::string recording_folder();
-
 }  // namespace vado

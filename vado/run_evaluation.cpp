@@ -25,10 +25,6 @@ namespace gfx = rt::gfx;
 
 namespace {
 
-std::string current_recording() {
-    return gfx::get(main_control("wav_file"), "String").text();
-}
-
 int code(double value) {
     return int(std::lround(value));
 }
@@ -65,8 +61,8 @@ void store_track(const std::string& key, const RunTrack& track) {
 }
 
 // The run track from the recording: read, converted by the source pair (with the hand
-// editors when the user asked for them) and stored in the cache under the recording that is
-// current afterwards. Nothing when the run ends here.
+// editors when the user asked for them) and stored in the cache under the recording, or under
+// the file a hand editor saved its result to. Nothing when the run ends here.
 std::optional<RunTrack> convert_recording(const std::string& recording, const RunParameters& p,
                                           const TextTable& st) {
     rt::signal::WavData wav = rt::signal::read_wav(recording);
@@ -84,8 +80,7 @@ std::optional<RunTrack> convert_recording(const std::string& recording, const Ru
         case ConversionEnd::converted:
             break;
     }
-    // A hand editor that saved its result made the saved file the current recording.
-    store_track(cache_key(current_recording(), p), conversion.track);
+    store_track(cache_key(conversion.saved_as.value_or(recording), p), conversion.track);
     return conversion.track;
 }
 
@@ -101,11 +96,9 @@ void draw_result(const AxisValues& curves, const RunParameters& p) {
 
 void evaluate_run() {
     const TextTable st = strings();
-    std::string recording = current_recording();
+    const std::string recording = current_recording();
     if (recording.empty()) {
-        get_wav_filename();
-        if (current_recording().empty()) return;
-        calc_diag();  // a whole run of the chosen recording
+        if (choose_recording()) calc_diag();  // a whole run of the chosen recording
         return;
     }
     if (!rt::files::is_file(recording)) {

@@ -144,9 +144,11 @@ TEST_F(Saves, TheTargetNameAndTheOverwriteQuestion) {
         if (c.writes) {
             EXPECT_EQ(rt::signal::read_wav(c.written).channels.size(), 2u) << c.what;
             EXPECT_EQ(recording(), c.written) << c.what << ": the written file is current";
+            EXPECT_EQ(r.saved_as, c.written) << c.what << ": the window's report names it";
         } else {
             EXPECT_EQ(contents(c.written), "old") << c.what;
             EXPECT_EQ(recording(), source) << c.what << ": the recording stays";
+            EXPECT_EQ(r.saved_as, std::nullopt) << c.what;
         }
     }
 }

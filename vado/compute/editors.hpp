@@ -8,6 +8,8 @@
 // window, waits in the modal window protocol and reports. A conversion that needs an editor
 // the caller left empty fails with a fault naming it.
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "vado/compute/channels.hpp"
@@ -28,6 +30,9 @@ struct CutResult {
     // When ok: the rows of the input recording that lie in the kept interval, every channel,
     // in their order, at the input's rate. Unused when not ok.
     Channels y;
+    // The file the user last saved the edited recording to from the window while it waited,
+    // which is the current recording since; nothing when the user saved none.
+    std::optional<std::string> saved_as = std::nullopt;
 };
 
 // What the eraser window reports.
@@ -43,6 +48,8 @@ struct EraseResult {
     // on y's other channel. f and t have the length of y's channels.
     std::vector<double> f;
     std::vector<double> t;
+    // As CutResult::saved_as.
+    std::optional<std::string> saved_as = std::nullopt;
 };
 
 // cut_file_spect(Y, FS, ch, L, st, mr, Mr) -> Y, ok: the cut window of tonal channels. Shows

@@ -140,6 +140,7 @@ struct Run {
     const PulseTexts& texts;
     const OpenProgress& open_progress;
     Trace trace;
+    std::optional<std::string> saved_as = std::nullopt;  // the last editor's saved file
 
     // What a pulse channel carries, with its distance and pulse count: (u, W) for wheel
     // sensors, (1, 1) for the ignition, whose speed is then engine revolutions per second.
@@ -168,6 +169,10 @@ struct Run {
         return wav2v(pick(y, ch), fs, n, band_factor(s), p.mr, p.Mr);
     }
 
+    void note_saved(const std::optional<std::string>& saved) {
+        if (saved) saved_as = saved;
+    }
+
     // Opens the pair's editors in their order; false when one reported not ok.
     bool edit(const Pair& pair, const Editors& editors) {
         const Source s = source_of(pair, pair.edited);
@@ -177,6 +182,7 @@ struct Run {
             const PulseArguments a = pulse_arguments(s);
             CutResult cut = editors.cut_file_digi(y, fs, a.source, a.d, a.n, ch);
             if (!cut.ok) return false;
+            note_saved(cut.saved_as);
             y = two_channels(std::move(cut.y), "The cut recording");
         } else if (pair.editor == Editor::spectral) {
             if (!editors.cut_file_spect) missing_editor("cut_file_spect");
@@ -184,9 +190,11 @@ struct Run {
             const double L = band_factor(s);
             CutResult cut = editors.cut_file_spect(y, fs, ch, L, p.mr, p.Mr);
             if (!cut.ok) return false;
+            note_saved(cut.saved_as);
             y = two_channels(std::move(cut.y), "The cut recording");
             EraseResult erased = editors.era_file_spect(y, fs, ch, L, p.mr, p.Mr);
             if (!erased.ok) return false;
+            note_saved(erased.saved_as);
             y = two_channels(std::move(erased.y), "The cleaned recording");
             if (erased.f.size() != erased.t.size())
                 throw rt::Fault("era_file_spect: the trace and its times differ in length");
@@ -281,7 +289,8 @@ Conversion convert_source_pair(Channels y, double fs, const ConversionParameters
         const double start = track.t.front();
         for (double& time : track.t) time -= start;
     }
-    return {ConversionEnd::converted, without_unknown_engine_speed(std::move(track))};
+    return {ConversionEnd::converted, without_unknown_engine_speed(std::move(track)),
+            std::move(run.saved_as)};
 }
 
 }  // namespace vado

@@ -4,6 +4,9 @@
 // channel, which converter reads which channel with which arguments, how an engine-speed
 // track from one channel is brought onto the time base of a speed track from the other, and
 // which unit factors apply.
+#include <optional>
+#include <string>
+
 #include "vado/compute/channels.hpp"
 #include "vado/compute/editors.hpp"
 #include "vado/compute/progress.hpp"
@@ -39,6 +42,8 @@ enum class ConversionEnd {
 struct Conversion {
     ConversionEnd end = ConversionEnd::converted;
     RunTrack track;  // samples without an engine speed removed; empty unless converted
+    // The file a hand editor last saved its edited recording to, when one did.
+    std::optional<std::string> saved_as = std::nullopt;
 };
 
 // Converts the recording y (one or two channels; one is used on both) sampled at fs Hz by the

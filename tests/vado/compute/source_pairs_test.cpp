@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,10 +97,12 @@ std::string num(double x) {
 
 // Editors that record their calls. The cut windows drop the first kCutRows rows; the eraser
 // keeps its rows and returns a trace of 110 engine revolutions per second (f = 110 L). The
-// call numbered `refuse` (from 1) reports not ok.
+// call numbered `refuse` (from 1) reports not ok; the calls numbered in `saves` report that
+// the user saved the edited recording to the file named there.
 struct ScriptedEditors {
     std::vector<std::string> calls;
     int refuse = 0;
+    std::map<int, std::string> saves;
     double trace_nan_at = -1;  // a time whose trace value is NaN
 
     vado::Editors editors() {
@@ -108,14 +112,14 @@ struct ScriptedEditors {
             calls.push_back("cut_file_spect " + numbers(ch) + " L " + num(L) + " band " + num(mr) +
                             ".." + num(Mr) + " rows " + std::to_string(y[0].size()) + " fs " +
                             num(fs));
-            return vado::CutResult{ok(), cut(y)};
+            return vado::CutResult{ok(), cut(y), saved()};
         };
         e.era_file_spect = [this](const Channels& y, double fs, const vado::ChannelChoice& ch,
                                   double L, double mr, double Mr) {
             calls.push_back("era_file_spect " + numbers(ch) + " L " + num(L) + " band " + num(mr) +
                             ".." + num(Mr) + " rows " + std::to_string(y[0].size()) + " fs " +
                             num(fs));
-            vado::EraseResult r{ok(), y, {}, {}};
+            vado::EraseResult r{ok(), y, {}, {}, saved()};
             for (std::size_t n = 0; n < y[0].size(); ++n) {
                 r.t.push_back(double(n) / fs);
                 r.f.push_back(110 * L);
@@ -129,11 +133,16 @@ struct ScriptedEditors {
             calls.push_back("cut_file_digi " + numbers(ch) + " " + source_name(source) + " d " +
                             num(d) + " n " + num(n) + " rows " + std::to_string(y[0].size()) +
                             " fs " + num(fs));
-            return vado::CutResult{ok(), cut(y)};
+            return vado::CutResult{ok(), cut(y), saved()};
         };
         return e;
     }
     bool ok() const { return int(calls.size()) != refuse; }
+    std::optional<std::string> saved() const {
+        const auto it = saves.find(int(calls.size()));
+        if (it == saves.end()) return std::nullopt;
+        return it->second;
+    }
     static Channels cut(const Channels& y) {
         Channels kept;
         for (const auto& c : y) kept.emplace_back(c.begin() + kCutRows, c.end());
@@ -239,6 +248,27 @@ TEST(SourcePairs, EveryPairConvertsItsChannelsWithItsFactors) {
         } else {
             EXPECT_GT(track.t.front(), 0.01);  // the converter's own first time
         }
+    }
+}
+
+// The run is stored under the file an editor saved its result to: the last one that saved.
+TEST(SourcePairs, TheFileTheLastSavingEditorWroteComesBackWithTheTrack) {
+    for (const Row& row : kRowsTable) {
+        if (row.editors.empty()) continue;
+        SCOPED_TRACE(name(row));
+        const Channels y = recording(row);
+        const auto p = parameters(row.sig_ch1, row.sig_ch2);
+        ScriptedEditors none;
+        EXPECT_EQ(vado::convert_source_pair(y, kFs, p, true, none.editors(), kTexts).saved_as,
+                  std::nullopt);
+        ScriptedEditors first;
+        first.saves = {{1, "cut.wav"}};
+        EXPECT_EQ(vado::convert_source_pair(y, kFs, p, true, first.editors(), kTexts).saved_as,
+                  "cut.wav");
+        ScriptedEditors each;
+        each.saves = {{1, "cut.wav"}, {2, "clean.wav"}};
+        EXPECT_EQ(vado::convert_source_pair(y, kFs, p, true, each.editors(), kTexts).saved_as,
+                  row.editors.size() == 2 ? "clean.wav" : "cut.wav");
     }
 }
 
