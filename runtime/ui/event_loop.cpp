@@ -34,6 +34,28 @@ void wait_for_callback_error() {
     loop.exec();
 }
 
+void last_figure_gone() {
+    if (!g_serving) return;
+    // Checked again from the queue: an operation may close its last window and open the next.
+    // A callback that closed the last window and then failed: the program ends once the
+    // user has read why.
+    QTimer::singleShot(0, qApp, [] {
+        if (!g_serving || !tree().figures().empty()) return;
+        if (QWidget* box = open_callback_error())
+            QObject::connect(box, &QObject::destroyed, qApp, [] { last_figure_gone(); });
+        else
+            QApplication::quit();
+    });
+}
+
+// Ends the program once its last figure is gone, while run() serves events.
+class LastFigureWatch : public gfx::TreeObserver {
+  public:
+    void deleted(Handle, gfx::Type type) override {
+        if (type == gfx::Type::Figure && tree().figures().empty()) last_figure_gone();
+    }
+};
+
 class QtEventLoop : public script::EventLoop {
   public:
     int exec() override {
@@ -43,7 +65,10 @@ class QtEventLoop : public script::EventLoop {
             return 0;
         }
         g_serving = true;
+        LastFigureWatch watch;
+        tree().add_observer(&watch);
         int rc = QApplication::exec();
+        tree().remove_observer(&watch);
         g_serving = false;
         return rc;
     }
@@ -98,20 +123,6 @@ void run_callback_now(const std::string& callback) {
     } catch (const std::exception& e) {  // no program table
         script::report_error(e);
     }
-}
-
-void last_figure_gone() {
-    if (!g_serving) return;
-    // Checked again from the queue: an operation may close its last window and open the next.
-    // A callback that closed the last window and then failed: the program ends once the
-    // user has read why.
-    QTimer::singleShot(0, qApp, [] {
-        if (!g_serving || !tree().figures().empty()) return;
-        if (QWidget* box = open_callback_error())
-            QObject::connect(box, &QObject::destroyed, qApp, [] { last_figure_gone(); });
-        else
-            QApplication::quit();
-    });
 }
 
 }  // namespace detail

@@ -38,9 +38,6 @@ namespace detail {
 // Runs a callback string through the program's table now; an error is printed on stderr.
 void run_callback_now(const std::string& callback);
 
-// The realizer tells the event loop that the last figure is gone.
-void last_figure_gone();
-
 }  // namespace detail
 
 }  // namespace rt::ui

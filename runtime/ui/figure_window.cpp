@@ -21,7 +21,6 @@
 #include "runtime/render/render.hpp"
 #include "runtime/ui/controls.hpp"
 #include "runtime/ui/dialogs.hpp"
-#include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/language.hpp"
 #include "runtime/ui/output.hpp"
 #include "runtime/ui/properties.hpp"
@@ -127,7 +126,8 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- FigureWindow ---------------------------------------------------------------------------
 
-FigureWindow::FigureWindow(Handle fig) : QWidget(nullptr), fig_(fig) {
+FigureWindow::FigureWindow(Handle fig, FigureHost& host)
+    : QWidget(nullptr), fig_(fig), host_(host) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -136,9 +136,9 @@ FigureWindow::FigureWindow(Handle fig) : QWidget(nullptr), fig_(fig) {
     layout->setMenuBar(menu_);
     file_menu_ = menu_->addMenu(QString());
     print_action_ = file_menu_->addAction(QString(), this, [this] { print_to_file(); });
-    close_action_ = file_menu_->addAction(QString(), this, [f = fig_] {
+    close_action_ = file_menu_->addAction(QString(), this, [this] {
         // from the event queue: the menu that asked must not go while it is in use
-        QTimer::singleShot(0, qApp, [f] { gfx::close(f); });
+        host_.post([&host = host_, f = fig_] { host.closing(f); });
     });
 
     toolbar_ = new QToolBar(this);
@@ -307,7 +307,7 @@ void FigureWindow::moveEvent(QMoveEvent*) {
 void FigureWindow::closeEvent(QCloseEvent* e) {
     // The tree decides: the figure is deleted, and the window goes with it.
     e->ignore();
-    if (tree().exists(fig_)) gfx::close(fig_);
+    host_.closing(fig_);
 }
 
 void FigureWindow::figure_gone() {
@@ -358,10 +358,10 @@ void FigureWindow::build_control(Handle h) {
         }
         --updating_;
     };
-    hooks.run_callback = [h] {
+    hooks.run_callback = [h, &host = host_] {
         if (!tree().exists(h)) return;
         std::string cb = text_of(h, "Callback");
-        if (!cb.empty()) post_callback(cb);
+        if (!cb.empty()) host.post_callback(cb);
     };
     QWidget* w = make_control(h, slot.style, canvas_, std::move(hooks));
     slot.widget = w;
@@ -556,24 +556,21 @@ void FigureWindow::post_mouse_event(const char* handler, QPointF pos, bool alway
     // event is served, in order: a handler run by an earlier event (a press that arms the
     // motion and release handlers) serves the events that arrived with it.
     std::map<Handle, std::array<double, 2>> points = points_at(pos);
-    QMetaObject::invokeMethod(
-        qApp,
-        [fig = fig_, handler, always_point, points = std::move(points)] {
-            if (!tree().exists(fig)) return;
-            const std::string callback = text_of(fig, handler);
-            if (callback.empty() && !always_point) return;
-            for (const auto& [ax, p] : points) {
-                if (!tree().exists(ax)) continue;
-                gfx::Matrix m(2, 3);
-                m(0, 0) = m(1, 0) = p[0];
-                m(0, 1) = m(1, 1) = p[1];
-                m(0, 2) = 1;
-                m(1, 2) = -1;
-                tree().set(ax, "CurrentPoint", Value(m));
-            }
-            if (!callback.empty()) detail::run_callback_now(callback);
-        },
-        Qt::QueuedConnection);
+    host_.post([fig = fig_, &host = host_, handler, always_point, points = std::move(points)] {
+        if (!tree().exists(fig)) return;
+        const std::string callback = text_of(fig, handler);
+        if (callback.empty() && !always_point) return;
+        for (const auto& [ax, p] : points) {
+            if (!tree().exists(ax)) continue;
+            gfx::Matrix m(2, 3);
+            m(0, 0) = m(1, 0) = p[0];
+            m(0, 1) = m(1, 1) = p[1];
+            m(0, 2) = 1;
+            m(1, 2) = -1;
+            tree().set(ax, "CurrentPoint", Value(m));
+        }
+        if (!callback.empty()) host.run_callback(callback);
+    });
 }
 
 void FigureWindow::mouse_press(QMouseEvent* e, bool double_click) {

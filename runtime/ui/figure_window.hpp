@@ -5,12 +5,14 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/ui/figure_host.hpp"
 #include "runtime/ui/interaction.hpp"
 
 class QMenu;
@@ -42,7 +44,7 @@ class Canvas : public QWidget {
 
 class FigureWindow : public QWidget {
   public:
-    explicit FigureWindow(gfx::Handle fig);
+    FigureWindow(gfx::Handle fig, FigureHost& host);
     ~FigureWindow() override;
 
     gfx::Handle handle() const { return fig_; }
@@ -109,6 +111,7 @@ class FigureWindow : public QWidget {
     void print_to_file();
 
     gfx::Handle fig_;
+    FigureHost& host_;
     Canvas* canvas_ = nullptr;
     QMenuBar* menu_ = nullptr;
     QMenu* file_menu_ = nullptr;

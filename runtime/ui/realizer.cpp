@@ -93,7 +93,7 @@ void Realizer::created(Handle h) {
     Type type = t.type_of(h);
     if (type == Type::Root) return;
     if (type == Type::Figure) {
-        if (!impl_->window_of(h)) impl_->windows[h] = new FigureWindow(h);
+        if (!impl_->window_of(h)) impl_->windows[h] = new FigureWindow(h, *this);
         return;
     }
     Handle fig = impl_->figure_of(h);
@@ -111,7 +111,6 @@ void Realizer::deleted(Handle h, Type type) {
         FigureWindow* w = impl_->window_of(h);
         impl_->windows.erase(h);
         if (w) w->figure_gone();
-        if (tree().figures().empty()) detail::last_figure_gone();
         return;
     }
     auto it = impl_->owner.find(h);
@@ -147,6 +146,23 @@ void Realizer::raised(Handle h) {
     if (!w || !w->isVisible()) return;
     w->raise();
     w->activateWindow();
+}
+
+void Realizer::post(std::function<void()> work) {
+    QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+}
+
+void Realizer::post_callback(std::string callback) {
+    rt::ui::post_callback(std::move(callback));
+}
+
+void Realizer::run_callback(const std::string& callback) {
+    detail::run_callback_now(callback);
+}
+
+void Realizer::closing(Handle fig) {
+    // the tree decides: the figure is deleted, and the window goes with it
+    if (tree().exists(fig)) gfx::close(fig);
 }
 
 Realizer& realizer() {

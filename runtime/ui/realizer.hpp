@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/ui/figure_host.hpp"
 
 class QWidget;
 
@@ -13,7 +14,7 @@ namespace rt::ui {
 
 class FigureWindow;
 
-class Realizer : public gfx::TreeObserver {
+class Realizer : public gfx::TreeObserver, public FigureHost {
   public:
     // Follows the one tree and realizes the figures already in it. Needs a QApplication.
     Realizer();
@@ -36,6 +37,12 @@ class Realizer : public gfx::TreeObserver {
     void deleted(gfx::Handle h, gfx::Type type) override;
     void changed(gfx::Handle h, const std::string& property) override;
     void raised(gfx::Handle h) override;
+
+    // What the windows ask of it.
+    void post(std::function<void()> work) override;
+    void post_callback(std::string callback) override;
+    void run_callback(const std::string& callback) override;
+    void closing(gfx::Handle fig) override;
 
   private:
     struct Impl;
