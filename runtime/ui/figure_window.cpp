@@ -34,16 +34,6 @@ using gfx::Value;
 
 namespace {
 
-std::size_t point_count(Handle line) {
-    auto& t = tree();
-    return std::min(t.get(line, "XData").numbers().size(), t.get(line, "YData").numbers().size());
-}
-
-std::array<double, 4> limits_of(Handle ax) {
-    auto x = gfx::limits(tree(), ax, 'X'), y = gfx::limits(tree(), ax, 'Y');
-    return {x[0], x[1], y[0], y[1]};
-}
-
 Qt::CursorShape cursor_shape(const std::string& name) {
     static const std::map<std::string, Qt::CursorShape> shapes{
         {"arrow", Qt::ArrowCursor},      {"watch", Qt::WaitCursor},
@@ -75,22 +65,6 @@ QCursor custom_cursor(Handle fig) {
     int hy = hot.size() > 0 ? std::clamp(int(std::lround(hot[0])) - 1, 0, 15) : 0;
     int hx = hot.size() > 1 ? std::clamp(int(std::lround(hot[1])) - 1, 0, 15) : 0;
     return QCursor(QPixmap::fromImage(img), hx, hy);
-}
-
-// Draws into the frame's own pixels through Cairo; a drawing that fails is reported on stderr
-// and leaves what it drew so far.
-void draw_on(QImage& frame, const std::function<void(cairo_t*)>& draw) {
-    rt::render::SurfacePtr s(cairo_image_surface_create_for_data(frame.bits(), CAIRO_FORMAT_ARGB32,
-                                                                 frame.width(), frame.height(),
-                                                                 int(frame.bytesPerLine())));
-    cairo_t* cr = cairo_create(s.get());
-    try {
-        draw(cr);
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(s.get());
 }
 
 }  // namespace
@@ -127,7 +101,7 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e) {
 // ---- FigureWindow ---------------------------------------------------------------------------
 
 FigureWindow::FigureWindow(Handle fig, FigureHost& host)
-    : QWidget(nullptr), fig_(fig), host_(host) {
+    : QWidget(nullptr), fig_(fig), host_(host), cache_(fig) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -430,100 +404,25 @@ void FigureWindow::layout_controls() {
 // ---- axes content ---------------------------------------------------------------------------
 
 void FigureWindow::content_changed(Handle h, const std::string& property) {
-    static const std::set<std::string> unseen{"CurrentPoint", "UserData", "Tag", "ButtonDownFcn",
-                                              "HandleVisibility"};
-    if (unseen.count(property)) return;
-    if (!property.empty() && tree().exists(h) && tree().type_of(h) == gfx::Type::Line &&
-        (property == "XData" || property == "YData") && text_of(h, "EraseMode") == "none" &&
-        !dirty_) {
-        appended_.insert(h);
-        canvas_->update();
-        return;
-    }
-    mark_dirty();
+    if (cache_.changed(h, property)) canvas_->update();
 }
 
 void FigureWindow::content_deleted(Handle h) {
     if (zoom_) zoom_->forget(h);
-    drawn_points_.erase(h);
-    appended_.erase(h);
-    mark_dirty();
-}
-
-void FigureWindow::mark_dirty() {
-    dirty_ = true;
-    appended_.clear();
+    cache_.deleted(h);
     if (canvas_) canvas_->update();
 }
 
-void FigureWindow::render_full() {
-    double dpr = canvas_->devicePixelRatioF();
-    QSize size(std::max(1, int(std::lround(canvas_->width() * dpr))),
-               std::max(1, int(std::lround(canvas_->height() * dpr))));
-    frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    frame_.setDevicePixelRatio(dpr);
-    draw_on(frame_, [&](cairo_t* cr) {
-        rt::render::draw_figure(cr, fig_, size.width(), size.height(), dpr);
-    });
-
-    drawn_points_.clear();
-    drawn_limits_.clear();
-    for (Handle ax : tree().object(fig_).children) {
-        if (tree().type_of(ax) != gfx::Type::Axes) continue;
-        for (Handle c : tree().object(ax).children) {
-            if (tree().type_of(c) != gfx::Type::Line || text_of(c, "EraseMode") != "none") continue;
-            drawn_points_[c] = point_count(c);
-            if (!drawn_limits_.count(ax)) drawn_limits_[ax] = limits_of(ax);
-        }
-    }
-    appended_.clear();
-    dirty_ = false;
+void FigureWindow::mark_dirty() {
+    cache_.invalidate();
+    if (canvas_) canvas_->update();
 }
 
 const QImage& FigureWindow::frame() {
-    double dpr = canvas_->devicePixelRatioF();
-    QSize size(std::max(1, int(std::lround(canvas_->width() * dpr))),
-               std::max(1, int(std::lround(canvas_->height() * dpr))));
-    if (frame_.size() != size) dirty_ = true;
-    if (dirty_) {
-        render_full();
-        return frame_;
-    }
-    if (appended_.empty()) return frame_;
-    // A marker line that grew by one point gets only its new marker drawn; anything else
-    // draws the whole frame again.
-    std::vector<std::pair<Handle, std::size_t>> grown;
-    bool full = false;
-    for (Handle h : appended_) {
-        if (!tree().exists(h)) continue;
-        std::size_t n = point_count(h);
-        auto it = drawn_points_.find(h);
-        if (it == drawn_points_.end() || (n != it->second && n != it->second + 1)) {
-            full = true;
-            break;
-        }
-        // automatic limits that grew with the new point: everything moves
-        Handle ax = tree().object(h).parent;
-        auto lim = drawn_limits_.find(ax);
-        if (lim == drawn_limits_.end() || lim->second != limits_of(ax)) {
-            full = true;
-            break;
-        }
-        if (n == it->second + 1) grown.emplace_back(h, n);
-    }
-    appended_.clear();
-    if (full) {
-        render_full();
-        return frame_;
-    }
-    if (grown.empty()) return frame_;
-    for (auto [h, n] : grown) {
-        draw_on(frame_, [&, h = h](cairo_t* cr) {
-            rt::render::draw_last_point(cr, h, frame_.width(), frame_.height(), dpr);
-        });
-        drawn_points_[h] = n;
-    }
-    return frame_;
+    const double dpr = canvas_->devicePixelRatioF();
+    return cache_.frame(QSize(std::max(1, int(std::lround(canvas_->width() * dpr))),
+                              std::max(1, int(std::lround(canvas_->height() * dpr)))),
+                        dpr);
 }
 
 void FigureWindow::paint_canvas(QPainter& p) {
@@ -531,7 +430,7 @@ void FigureWindow::paint_canvas(QPainter& p) {
 }
 
 void FigureWindow::flush() {
-    if (isVisible() && (dirty_ || !appended_.empty())) canvas_->repaint();
+    if (isVisible() && cache_.stale()) canvas_->repaint();
 }
 
 // ---- mouse ----------------------------------------------------------------------------------

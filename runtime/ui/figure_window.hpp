@@ -13,6 +13,7 @@
 
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/ui/figure_host.hpp"
+#include "runtime/ui/frame_cache.hpp"
 #include "runtime/ui/interaction.hpp"
 
 class QMenu;
@@ -102,7 +103,6 @@ class FigureWindow : public QWidget {
     QRect on_available_area(QRect r) const;
     void write_back_geometry();
     void mark_dirty();
-    void render_full();
     // Records where the mouse is in every axes; returns what to store as CurrentPoint.
     std::map<gfx::Handle, std::array<double, 2>> points_at(QPointF pos) const;
     // Runs the window's handler property (read when the event is served) with the point of
@@ -128,14 +128,7 @@ class FigureWindow : public QWidget {
     QSize requested_size_;
     QPoint requested_pos_;
 
-    // The cached frame of the axes content.
-    QImage frame_;
-    bool dirty_ = true;
-    std::set<gfx::Handle> appended_;                   // lines with EraseMode "none" that grew
-    std::map<gfx::Handle, std::size_t> drawn_points_;  // their point counts in the frame
-    // the limits their axes had in the frame: a point that moves them needs a full drawing
-    std::map<gfx::Handle, std::array<double, 4>> drawn_limits_;
-
+    FrameCache cache_;  // the axes content as last drawn
     std::unique_ptr<Zoom> zoom_;
 };
 
