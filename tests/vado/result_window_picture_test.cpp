@@ -22,6 +22,18 @@ using vado_test::ramp_run;
 
 using ResultWindowPicture = vado_test::ResultFixture;
 
+// Every text control of the window shows its whole text in the font it is drawn with.
+void expect_texts_fit(gfx::Handle fig) {
+    for (gfx::Handle h : gfx::findobj(fig, {{"Style", "text"}})) {
+        QWidget* w = rt::ui::realizer().control(h);
+        ASSERT_NE(w, nullptr);
+        const std::string text = gfx::get(h, "String").text();
+        const QFontMetrics metrics(w->font());
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(text)), w->width()) << text;
+        EXPECT_LE(metrics.height(), w->height() + 1) << text;
+    }
+}
+
 TEST_F(ResultWindowPicture, ThreeRunsShowReadableLegendsAndTheRightHandScale) {
     struct Case {
         const char* file;
@@ -53,15 +65,7 @@ TEST_F(ResultWindowPicture, ThreeRunsShowReadableLegendsAndTheRightHandScale) {
                                                   std::string(vado_test::kEdition) + ".png"),
                         "png");
 
-        for (gfx::Handle h : gfx::findobj(fig, {{"Style", "text"}})) {
-            QWidget* w = rt::ui::realizer().control(h);
-            ASSERT_NE(w, nullptr);
-            const QString text = QString::fromStdString(gfx::get(h, "String").text());
-            EXPECT_LE(QFontMetrics(w->font()).horizontalAdvance(text), w->width())
-                << gfx::get(h, "String").text();
-            EXPECT_LE(QFontMetrics(w->font()).height(), w->height() + 1)
-                << gfx::get(h, "String").text();
-        }
+        expect_texts_fit(fig);
 
         // The right-hand scale stands right of the axes' box, inside the window.
         const gfx::Handle ax = vado::result_axes(fig);
@@ -116,14 +120,7 @@ TEST_F(ResultWindowPicture, TextsFitAndKeepClearOnCommonScreens) {
                                               std::string(vado_test::kEdition) + ".png"),
                     "png");
 
-            for (gfx::Handle h : gfx::findobj(fig, {{"Style", "text"}})) {
-                QWidget* w = rt::ui::realizer().control(h);
-                ASSERT_NE(w, nullptr);
-                const QString text = QString::fromStdString(gfx::get(h, "String").text());
-                EXPECT_LE(QFontMetrics(w->font()).horizontalAdvance(text), w->width())
-                    << text.toStdString();
-                EXPECT_LE(QFontMetrics(w->font()).height(), w->height() + 1) << text.toStdString();
-            }
+            expect_texts_fit(fig);
 
             const QWidget* client = rt::ui::realizer().client(fig);
             ASSERT_NE(client, nullptr);
