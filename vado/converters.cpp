@@ -65,6 +65,10 @@ OpenProgress progress_window() {
     };
 }
 
+PulseSource pulse_source_of(double u, double W) {
+    return u == 1 && W == 1 ? PulseSource::ignition : PulseSource::wheel;
+}
+
 Outs wav2v_operation(const Args& in, int) {
     std::vector<double> f, t;
     if (in.size() > 7 && !in[7].is_empty()) {

@@ -6,6 +6,7 @@
 #include "runtime/script/operations.hpp"
 #include "vado/compute/channels.hpp"
 #include "vado/compute/progress.hpp"
+#include "vado/compute/pulse_converter.hpp"
 
 namespace vado {
 
@@ -17,6 +18,11 @@ rt::gfx::Value sample_matrix(const Channels& y);
 
 // Opens the progress window of the user interface; its handle is closed with the window.
 OpenProgress progress_window();
+
+// The source that the operations dig2v and cut_file_digi stand for when they are called by
+// name: their inputs name none, and distance 1 with one pulse per revolution is how the
+// ignition is converted; every other pair is a wheel sensor.
+PulseSource pulse_source_of(double u, double W);
 
 // wav2v(Y, FS, l, L, st, mr, Mr, f, t) -> t, v: st is not read; f and t may be left out, and
 // an empty f counts as left out.

@@ -123,10 +123,6 @@ SpeedTrack with_progress(const PulseTexts& st, const OpenProgress& open_progress
 
 }  // namespace
 
-PulseSource pulse_source_of(double u, double W) {
-    return u == 1 && W == 1 ? PulseSource::ignition : PulseSource::wheel;
-}
-
 SpeedTrack dig2v(const Channels& y, double fs, PulseSource source, double u, double W,
                  const PulseTexts& st, const OpenProgress& open_progress) {
     return with_progress(st, open_progress, [&](Progress* progress) {

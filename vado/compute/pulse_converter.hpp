@@ -27,11 +27,6 @@ enum class PulseSource {
     ignition,  // one pulse per engine revolution: v is engine revolutions per second
 };
 
-// The source that the operation dig2v(Y, FS, u, W, st) stands for when it is called by name:
-// its inputs name none, and distance 1 with one pulse per revolution is how the ignition is
-// converted; every other pair is a wheel sensor.
-PulseSource pulse_source_of(double u, double W);
-
 // Finds the pulse edges of y (channels averaged) sampled at fs Hz and returns, for every
 // interval between two edges, the time of its later edge in s and u / interval / W. Speeds
 // above the source's limit (kRoadSpeedLimit for wheel sensors, kEngineSpeedLimit for the
