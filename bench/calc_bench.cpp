@@ -15,7 +15,7 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/signal/wav.hpp"
 #include "runtime/ui/dialogs.hpp"
-#include "runtime/ui/event_loop.hpp"
+#include "runtime/ui/program.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"

@@ -13,7 +13,7 @@
 #include "bench/started_program.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/render/render.hpp"
-#include "runtime/ui/event_loop.hpp"
+#include "runtime/ui/program.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "vado/editor_frame.hpp"
 #include "vado/eraser_window.hpp"

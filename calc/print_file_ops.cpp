@@ -3,8 +3,8 @@
 
 #include "calc/print_file.hpp"
 #include "runtime/graphics/object_tree.hpp"
-#include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/output.hpp"
+#include "runtime/ui/program.hpp"
 
 namespace calc {
 

@@ -1,6 +1,6 @@
 // The dyno program: hands its operation table, whose first entry is the start operation, to
 // the event loop, which runs until the last window is closed.
-#include "runtime/ui/event_loop.hpp"
+#include "runtime/ui/program.hpp"
 #include "vado/operation_table.hpp"
 #include "vado/text_table.hpp"
 

@@ -1,7 +1,7 @@
 #include "calc/head/head_platform.hpp"
 
 #include "runtime/ui/dialogs.hpp"
-#include "runtime/ui/event_loop.hpp"
+#include "runtime/ui/program.hpp"
 
 namespace head {
 

@@ -13,7 +13,7 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/numeric/text_number.hpp"
-#include "runtime/ui/event_loop.hpp"
+#include "runtime/ui/program.hpp"
 
 namespace portime {
 

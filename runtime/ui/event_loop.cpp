@@ -4,12 +4,10 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
-#include <clocale>
-#include <cstdlib>
+#include <cmath>
+#include <functional>
 
 #include "runtime/ui/dialogs.hpp"
-#include "runtime/ui/language.hpp"
-#include "runtime/ui/realizer.hpp"
 
 namespace rt::ui {
 
@@ -53,24 +51,6 @@ class LastFigureWatch : public gfx::TreeObserver {
   public:
     void deleted(Handle, gfx::Type type) override {
         if (type == gfx::Type::Figure && tree().figures().empty()) last_figure_gone();
-    }
-};
-
-class QtEventLoop : public script::EventLoop {
-  public:
-    int exec() override {
-        if (tree().figures().empty()) {
-            // a start that failed before its first window: the user still reads why
-            wait_for_callback_error();
-            return 0;
-        }
-        g_serving = true;
-        LastFigureWatch watch;
-        tree().add_observer(&watch);
-        int rc = QApplication::exec();
-        tree().remove_observer(&watch);
-        g_serving = false;
-        return rc;
     }
 };
 
@@ -127,28 +107,19 @@ void run_callback_now(const std::string& callback) {
 
 }  // namespace detail
 
-int run(const script::OperationTable& table, int argc, char** argv, std::string_view language) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int s_argc = 0;
-    static std::vector<char*> s_argv;
-    QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app) {
-        s_argc = argc;
-        s_argv.assign(argv, argv + argc);
-        s_argv.push_back(nullptr);
-        app = new QApplication(s_argc, s_argv.data());
+int QtEventLoop::exec() {
+    if (tree().figures().empty()) {
+        // a start that failed before its first window: the user still reads why
+        wait_for_callback_error();
+        return 0;
     }
-    // Qt takes the user's locale for the C library; the programs' files (DXF, text exports,
-    // number fields) always use a decimal point, whatever the desktop's language.
-    std::setlocale(LC_NUMERIC, "C");
-    app->setQuitOnLastWindowClosed(false);
-    use_qt_translations(language);
-    script::set_program_table(&table);
-    realizer();
-    QtEventLoop loop;
-    return script::run_program(table, loop);
+    g_serving = true;
+    LastFigureWatch watch;
+    tree().add_observer(&watch);
+    int rc = QApplication::exec();
+    tree().remove_observer(&watch);
+    g_serving = false;
+    return rc;
 }
 
 void post_callback(std::string callback) {
@@ -165,12 +136,6 @@ void waitfor(Handle h, const std::string& property, const Value& value) {
 
 void waitfor(Handle h) {
     wait_until(h, [] { return false; });
-}
-
-void drawnow() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    realizer().flush();
 }
 
 void pause(double seconds) {

@@ -7,11 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime/error.hpp"
 #include "runtime/graphics/axis_limits.hpp"
 #include "runtime/render/render.hpp"
-#include "runtime/ui/figure_window.hpp"
-#include "runtime/ui/realizer.hpp"
 
 namespace rt::ui {
 
@@ -24,21 +21,7 @@ namespace {
 // A press and release closer than this (pixels, each direction) is a click, not a drag.
 constexpr double kClickSlop = 4.0;
 
-FigureWindow& window_of(gfx::Handle fig) {
-    FigureWindow* w = realizer().figure_window(fig);
-    if (!w) throw Error("Invalid figure handle.");
-    return *w;
-}
-
 }  // namespace
-
-void zoom(gfx::Handle fig, bool on) {
-    window_of(fig).set_zoom(on ? ZoomMode::In : ZoomMode::Off);
-}
-
-bool zoom_is_on(gfx::Handle fig) {
-    return window_of(fig).zoom_mode() != ZoomMode::Off;
-}
 
 Zoom::Zoom(Handle fig, QWidget* canvas)
     : fig_(fig), canvas_(canvas), band_(new QRubberBand(QRubberBand::Rectangle, canvas)) {

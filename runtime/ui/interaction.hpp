@@ -14,9 +14,6 @@ class QWidget;
 
 namespace rt::ui {
 
-void zoom(gfx::Handle fig, bool on);
-bool zoom_is_on(gfx::Handle fig);
-
 enum class ZoomMode { Off, In, Out };
 
 // The zoom of one window's client area: its mode, the limits to restore and the rubber band

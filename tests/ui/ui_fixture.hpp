@@ -17,6 +17,7 @@
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/language.hpp"
+#include "runtime/ui/program.hpp"
 #include "runtime/ui/realizer.hpp"
 
 namespace rt::ui::testing {

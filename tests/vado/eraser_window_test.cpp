@@ -7,8 +7,8 @@
 
 #include "editor_support.hpp"
 #include "runtime/graphics/object_tree.hpp"
-#include "runtime/ui/interaction.hpp"
 #include "runtime/ui/output.hpp"
+#include "runtime/ui/program.hpp"
 #include "vado/eraser_window.hpp"
 #include "vado/main_window.hpp"
 

@@ -19,8 +19,8 @@
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/ui/dialogs.hpp"
-#include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/output.hpp"
+#include "runtime/ui/program.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "tests/support/test_support.hpp"
 

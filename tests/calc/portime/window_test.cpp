@@ -19,8 +19,8 @@
 #include "runtime/graphics/placement.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/dialogs.hpp"
-#include "runtime/ui/event_loop.hpp"
 #include "runtime/ui/output.hpp"
+#include "runtime/ui/program.hpp"
 #include "runtime/ui/realizer.hpp"
 #include "tests/support/test_support.hpp"
 

@@ -1,0 +1,27 @@
+#pragma once
+// A program's windows as a whole: starting and serving them, bringing their pictures up to date,
+// and the zoom of a window's axes. The layer's other modules serve these; nothing below calls up.
+#include <string_view>
+
+#include "runtime/graphics/object_tree.hpp"
+#include "runtime/script/operations.hpp"
+
+namespace rt::ui {
+
+// Program entry: picks the offscreen platform when there is no display, creates the
+// application if there is none, lets Qt's dialogs and the platform's own windows speak the
+// program's `language` (use_qt_translations), makes `table` the program's table, shows the
+// tree's windows, runs the start operation once and then serves events until no figure is
+// left (dialogs and progress windows do not count). Returns the exit code.
+int run(const script::OperationTable& table, int argc, char** argv,
+        std::string_view language = "en");
+
+// Serves what is pending (queued callbacks included) and brings every window's picture up
+// to date with the tree.
+void drawnow();
+
+// Turns the interactive zoom of a window's axes on or off (interaction.hpp says what it does).
+void zoom(gfx::Handle fig, bool on);
+bool zoom_is_on(gfx::Handle fig);
+
+}  // namespace rt::ui
