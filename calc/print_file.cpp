@@ -1,6 +1,6 @@
 #include "calc/print_file.hpp"
 
-#include "runtime/ui/output.hpp"
+#include "runtime/ui/printing.hpp"
 
 namespace calc {
 

@@ -22,7 +22,7 @@
 #include "runtime/ui/controls.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/language.hpp"
-#include "runtime/ui/output.hpp"
+#include "runtime/ui/printing.hpp"
 #include "runtime/ui/properties.hpp"
 #include "runtime/ui/screen.hpp"
 
@@ -516,6 +516,10 @@ ZoomMode FigureWindow::zoom_mode() const {
     return zoom_->mode();
 }
 
+render::ControlPainter FigureWindow::control_painter() const {
+    return rt::ui::control_painter(fig_, canvas_, [this](Handle h) { return control(h); });
+}
+
 // ---- menu -----------------------------------------------------------------------------------
 
 void FigureWindow::print_to_file() {
@@ -530,7 +534,8 @@ void FigureWindow::print_to_file() {
     if (c.cancelled) return;
     std::string file = c.path();
     try {
-        print(fig_, file, device_for_file(file));
+        flush();
+        print_figure(fig_, file, device_for_file(file), {}, control_painter());
     } catch (const std::exception& e) {
         dialogs().error(e.what(), "Error Dialog");
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/render/render.hpp"
 #include "runtime/ui/figure_host.hpp"
 #include "runtime/ui/frame_cache.hpp"
 #include "runtime/ui/interaction.hpp"
@@ -65,6 +66,9 @@ class FigureWindow : public QWidget {
     // The cached frame, brought up to date with the tree.
     const QImage& frame();
     void flush();
+
+    // Paints the window's controls into a print of its figure, as they look on screen.
+    render::ControlPainter control_painter() const;
 
     // The zoom's mode, with the toolbar showing it.
     void set_zoom(ZoomMode mode);

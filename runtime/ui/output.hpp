@@ -16,10 +16,6 @@ namespace rt::ui {
 void print(gfx::Handle fig, const std::string& file, const std::string& device,
            const std::vector<std::string>& options = {});
 
-// The print device a file name asks for by its suffix: ".jpg"/".jpeg", ".png", ".bmp" (also a
-// name without any "."), ".tif"/".tiff", ".pdf", colour PostScript for anything else.
-std::string device_for_file(const std::string& file);
-
 // The window's client area as shown, controls included.
 gfx::Picture getframe(gfx::Handle fig);
 

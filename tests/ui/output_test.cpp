@@ -10,6 +10,7 @@
 #include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "runtime/ui/output.hpp"
+#include "runtime/ui/printing.hpp"
 #include "tests/support/test_support.hpp"
 #include "tests/ui/ui_fixture.hpp"
 

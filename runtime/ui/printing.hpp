@@ -1,0 +1,36 @@
+#pragma once
+// A figure on paper and in picture files: the print devices, the page and the resolution.
+// Printing draws from the tree; only the controls come from the widgets on screen.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/graphics/object_tree.hpp"
+#include "runtime/render/render.hpp"
+
+class QImage;
+class QWidget;
+
+namespace rt::ui {
+
+// What print does (output.hpp), with the figure's controls painted by `controls`; none when it
+// is empty.
+void print_figure(gfx::Handle fig, const std::string& file, const std::string& device,
+                  const std::vector<std::string>& options, render::ControlPainter controls);
+
+// The print device a file name asks for by its suffix: ".jpg"/".jpeg", ".png", ".bmp" (also a
+// name without any "."), ".tif"/".tiff", ".pdf", colour PostScript for anything else.
+std::string device_for_file(const std::string& file);
+
+// Paints the figure's controls as pictures over the axes, as they look on screen in `client`,
+// oldest first; each is drawn anew at the resolution of the output (at least twice the
+// screen's for PDF and PostScript), so texts stay sharp. `control_of` gives a control's widget,
+// nullptr when it has none.
+render::ControlPainter control_painter(gfx::Handle fig, const QWidget* client,
+                                       std::function<QWidget*(gfx::Handle)> control_of);
+
+// Writes the picture in Qt's image `format` ("PNG", "JPEG", ...) atomically: a failed write
+// never destroys the old file. Throws rt::Error naming the file.
+void write_picture(const std::string& file, const QImage& image, const char* format);
+
+}  // namespace rt::ui
