@@ -5,21 +5,14 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <iostream>
 
-#include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/placement.hpp"
-#include "runtime/render/render.hpp"
-#include "runtime/ui/controls.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "runtime/ui/language.hpp"
 #include "runtime/ui/printing.hpp"
@@ -86,16 +79,16 @@ void Canvas::resizeEvent(QResizeEvent*) {
     owner_->canvas_resized();
 }
 void Canvas::mousePressEvent(QMouseEvent* e) {
-    owner_->mouse_press(e, false);
+    owner_->mouse().press(e, false);
 }
 void Canvas::mouseDoubleClickEvent(QMouseEvent* e) {
-    owner_->mouse_press(e, true);
+    owner_->mouse().press(e, true);
 }
 void Canvas::mouseMoveEvent(QMouseEvent* e) {
-    owner_->mouse_move(e);
+    owner_->mouse().move(e);
 }
 void Canvas::mouseReleaseEvent(QMouseEvent* e) {
-    owner_->mouse_release(e);
+    owner_->mouse().release(e);
 }
 
 // ---- FigureWindow ---------------------------------------------------------------------------
@@ -124,13 +117,17 @@ FigureWindow::FigureWindow(Handle fig, FigureHost& host)
     zoom_out_action_->setCheckable(true);
     connect(zoom_out_action_, &QAction::toggled, this,
             [this](bool on) { set_zoom(on ? ZoomMode::Out : ZoomMode::Off); });
-    restore_action_ = toolbar_->addAction(QString(), this, [this] { zoom_->restore_all(); });
+    restore_action_ =
+        toolbar_->addAction(QString(), this, [this] { mouse_->zoom().restore_all(); });
     layout->addWidget(toolbar_);
     apply_texts();
 
     canvas_ = new Canvas(this);
     layout->addWidget(canvas_, 1);
-    zoom_ = std::make_unique<Zoom>(fig_, canvas_);
+    mouse_ = std::make_unique<ClientMouse>(fig_, canvas_, host_);
+    // the zoom's rubber band stays above the controls
+    controls_ = std::make_unique<ControlLayer>(fig_, canvas_, host_,
+                                               [this] { mouse_->zoom().raise_band(); });
 
     apply_title();
     apply_bars();
@@ -140,11 +137,6 @@ FigureWindow::FigureWindow(Handle fig, FigureHost& host)
 }
 
 FigureWindow::~FigureWindow() = default;
-
-QWidget* FigureWindow::control(Handle h) const {
-    auto it = controls_.find(h);
-    return it == controls_.end() ? nullptr : it->second.widget.data();
-}
 
 void FigureWindow::apply_texts() {
     file_menu_->setTitle(ui_text("&File"));
@@ -193,7 +185,7 @@ void FigureWindow::apply_visible() {
         // the window's frame is known once it is shown: a window at the screen's edge moves
         // by it
         if (on_available_area(geometry()) != geometry()) apply_geometry();
-        layout_controls();
+        controls_->layout();
     } else if (!on && isVisible()) {
         hide();
     }
@@ -223,7 +215,7 @@ void FigureWindow::apply_geometry() {
     setGeometry(placed);
     layout()->activate();
     applying_geometry_ = false;
-    layout_controls();
+    controls_->layout();
     mark_dirty();
 }
 
@@ -270,7 +262,7 @@ void FigureWindow::write_back_geometry() {
 
 void FigureWindow::canvas_resized() {
     write_back_geometry();
-    layout_controls();
+    controls_->layout();
     mark_dirty();
 }
 
@@ -285,9 +277,7 @@ void FigureWindow::closeEvent(QCloseEvent* e) {
 }
 
 void FigureWindow::figure_gone() {
-    for (auto& [h, c] : controls_)
-        if (c.widget) c.widget->deleteLater();
-    controls_.clear();
+    controls_->clear();
     hide();
     deleteLater();
 }
@@ -310,97 +300,6 @@ void FigureWindow::figure_changed(const std::string& property) {
     }
 }
 
-// ---- controls -------------------------------------------------------------------------------
-
-void FigureWindow::control_created(Handle h) {
-    control_order_.push_back(h);
-    build_control(h);
-}
-
-void FigureWindow::build_control(Handle h) {
-    auto& slot = controls_[h];
-    if (slot.widget) slot.widget->deleteLater();
-    slot.style = text_of(h, "Style");
-    ControlHooks hooks;
-    hooks.user_changed = [this, h](const gfx::Props& props) {
-        if (!tree().exists(h)) return;
-        ++updating_;
-        try {
-            tree().set(h, props);
-        } catch (const std::exception& e) {
-            std::cerr << e.what() << '\n';
-        }
-        --updating_;
-    };
-    hooks.run_callback = [h, &host = host_] {
-        if (!tree().exists(h)) return;
-        std::string cb = text_of(h, "Callback");
-        if (!cb.empty()) host.post_callback(cb);
-    };
-    QWidget* w = make_control(h, slot.style, canvas_, std::move(hooks));
-    slot.widget = w;
-    apply_control(h);
-    // later controls lie above earlier ones, also after a control was made anew
-    for (Handle c : control_order_) {
-        auto it = controls_.find(c);
-        if (it != controls_.end() && it->second.widget) it->second.widget->raise();
-    }
-    if (zoom_) zoom_->raise_band();
-}
-
-void FigureWindow::apply_control(Handle h) {
-    auto it = controls_.find(h);
-    if (it == controls_.end() || !it->second.widget) return;
-    update_control(h, it->second.widget);
-    place_control(h, it->second.widget);
-}
-
-void FigureWindow::control_changed(Handle h, const std::string& property) {
-    if (updating_) return;  // the widget shows the user's change already
-    auto it = controls_.find(h);
-    if (it == controls_.end()) return;
-    if (property == "Style" && text_of(h, "Style") != it->second.style) {
-        build_control(h);
-        return;
-    }
-    if (property == "Position" || property == "Units") {
-        if (it->second.widget) place_control(h, it->second.widget);
-        return;
-    }
-    apply_control(h);
-}
-
-void FigureWindow::control_deleted(Handle h) {
-    auto it = controls_.find(h);
-    if (it != controls_.end()) {
-        if (it->second.widget) {
-            it->second.widget->hide();
-            it->second.widget->deleteLater();
-        }
-        controls_.erase(it);
-    }
-    control_order_.erase(std::remove(control_order_.begin(), control_order_.end(), h),
-                         control_order_.end());
-}
-
-void FigureWindow::place_control(Handle h, QWidget* w) {
-    auto px = gfx::pixel_position(tree(), h);
-    double ch = gfx::pixel_position(tree(), fig_)[3];
-    int x0 = int(std::lround(px[0])), x1 = int(std::lround(px[0] + px[2]));
-    int top = int(std::lround(ch - px[1] - px[3])), bottom = int(std::lround(ch - px[1]));
-    w->setGeometry(x0, top, std::max(0, x1 - x0), std::max(0, bottom - top));
-    // fonts in normalized units follow the control's height
-    if (text_of(h, "FontUnits") == "normalized") update_control(h, w);
-}
-
-void FigureWindow::layout_controls() {
-    for (Handle c : control_order_) {
-        auto it = controls_.find(c);
-        if (it != controls_.end() && it->second.widget && tree().exists(c))
-            place_control(c, it->second.widget);
-    }
-}
-
 // ---- axes content ---------------------------------------------------------------------------
 
 void FigureWindow::content_changed(Handle h, const std::string& property) {
@@ -408,7 +307,7 @@ void FigureWindow::content_changed(Handle h, const std::string& property) {
 }
 
 void FigureWindow::content_deleted(Handle h) {
-    if (zoom_) zoom_->forget(h);
+    mouse_->zoom().forget(h);
     cache_.deleted(h);
     if (canvas_) canvas_->update();
 }
@@ -433,91 +332,39 @@ void FigureWindow::flush() {
     if (isVisible() && cache_.stale()) canvas_->repaint();
 }
 
-// ---- mouse ----------------------------------------------------------------------------------
+// ---- controls -------------------------------------------------------------------------------
 
-std::map<Handle, std::array<double, 2>> FigureWindow::points_at(QPointF pos) const {
-    std::map<Handle, std::array<double, 2>> out;
-    if (!tree().exists(fig_)) return out;
-    for (Handle c : tree().object(fig_).children) {
-        if (tree().type_of(c) != gfx::Type::Axes) continue;
-        try {
-            out[c] =
-                rt::render::pixel_to_data(c, pos.x(), pos.y(), canvas_->width(), canvas_->height());
-        } catch (const std::exception& e) {
-            std::cerr << e.what() << '\n';
-        }
-    }
-    return out;
+QWidget* FigureWindow::control(Handle h) const {
+    return controls_->control(h);
 }
 
-void FigureWindow::post_mouse_event(const char* handler, QPointF pos, bool always_point) {
-    // The point is where the mouse was when the event arrived; the handler is read when the
-    // event is served, in order: a handler run by an earlier event (a press that arms the
-    // motion and release handlers) serves the events that arrived with it.
-    std::map<Handle, std::array<double, 2>> points = points_at(pos);
-    host_.post([fig = fig_, &host = host_, handler, always_point, points = std::move(points)] {
-        if (!tree().exists(fig)) return;
-        const std::string callback = text_of(fig, handler);
-        if (callback.empty() && !always_point) return;
-        for (const auto& [ax, p] : points) {
-            if (!tree().exists(ax)) continue;
-            gfx::Matrix m(2, 3);
-            m(0, 0) = m(1, 0) = p[0];
-            m(0, 1) = m(1, 1) = p[1];
-            m(0, 2) = 1;
-            m(1, 2) = -1;
-            tree().set(ax, "CurrentPoint", Value(m));
-        }
-        if (!callback.empty()) host.run_callback(callback);
-    });
+void FigureWindow::control_created(Handle h) {
+    controls_->created(h);
 }
 
-void FigureWindow::mouse_press(QMouseEvent* e, bool double_click) {
-    if (!tree().exists(fig_)) return;
-    QPointF pos = e->position();
-    if (zoom_->mode() != ZoomMode::Off) {
-        zoom_->press(e, double_click);
-        return;
-    }
-    // a press is the current point whether or not a handler is set
-    post_mouse_event("WindowButtonDownFcn", pos, true);
+void FigureWindow::control_changed(Handle h, const std::string& property) {
+    controls_->changed(h, property);
 }
 
-void FigureWindow::mouse_move(QMouseEvent* e) {
-    if (!tree().exists(fig_)) return;
-    QPointF pos = e->position();
-    if (zoom_->mode() != ZoomMode::Off) {
-        zoom_->move(e);
-        return;
-    }
-    post_mouse_event("WindowButtonMotionFcn", pos, false);
+void FigureWindow::control_deleted(Handle h) {
+    controls_->deleted(h);
 }
 
-void FigureWindow::mouse_release(QMouseEvent* e) {
-    if (!tree().exists(fig_)) return;
-    QPointF pos = e->position();
-    if (zoom_->mode() != ZoomMode::Off) {
-        zoom_->release(e);
-        return;
-    }
-    // the release point is the current point, also outside the window: a handler that ends a
-    // stroke takes it as its last point
-    post_mouse_event("WindowButtonUpFcn", pos, false);
+render::ControlPainter FigureWindow::control_painter() const {
+    return controls_->painter();
 }
+
+// ---- zoom -----------------------------------------------------------------------------------
 
 void FigureWindow::set_zoom(ZoomMode mode) {
-    zoom_->set_mode(mode);
+    mouse_->zoom().set_mode(mode);
     QSignalBlocker b1(zoom_in_action_), b2(zoom_out_action_);
     zoom_in_action_->setChecked(mode == ZoomMode::In);
     zoom_out_action_->setChecked(mode == ZoomMode::Out);
 }
 
 ZoomMode FigureWindow::zoom_mode() const {
-    return zoom_->mode();
-}
-
-render::ControlPainter FigureWindow::control_painter() const {
-    return rt::ui::control_painter(fig_, canvas_, [this](Handle h) { return control(h); });
+    return mouse_->zoom().mode();
 }
 
 // ---- menu -----------------------------------------------------------------------------------

@@ -1,18 +1,16 @@
 #pragma once
 // One figure on screen: a top-level window with the menu bar, the toolbar and the client
-// area, in which the axes are drawn (a cached frame) and the controls sit.
+// area, in which the axes are drawn (a cached frame) and the controls sit. The window keeps
+// its chrome and its place on the screen; its controls, its mouse and its frame have owners
+// of their own.
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
-#include <array>
-#include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/render/render.hpp"
+#include "runtime/ui/control_layer.hpp"
 #include "runtime/ui/figure_host.hpp"
 #include "runtime/ui/frame_cache.hpp"
 #include "runtime/ui/interaction.hpp"
@@ -77,9 +75,7 @@ class FigureWindow : public QWidget {
     // Called by the canvas.
     void canvas_resized();
     void paint_canvas(QPainter& p);
-    void mouse_press(QMouseEvent* e, bool double_click);
-    void mouse_move(QMouseEvent* e);
-    void mouse_release(QMouseEvent* e);
+    ClientMouse& mouse() { return *mouse_; }
 
   protected:
     void changeEvent(QEvent*) override;
@@ -87,11 +83,6 @@ class FigureWindow : public QWidget {
     void moveEvent(QMoveEvent*) override;
 
   private:
-    struct Control {
-        std::string style;
-        QPointer<QWidget> widget;
-    };
-
     // The menu's and toolbar's texts, in the language installed.
     void apply_texts();
     void apply_title();
@@ -99,19 +90,10 @@ class FigureWindow : public QWidget {
     void apply_bars();
     void apply_pointer();
     void apply_visible();
-    void layout_controls();
-    void place_control(gfx::Handle h, QWidget* w);
-    void build_control(gfx::Handle h);
-    void apply_control(gfx::Handle h);
     // Where a window the program places stands: on the screen's available area.
     QRect on_available_area(QRect r) const;
     void write_back_geometry();
     void mark_dirty();
-    // Records where the mouse is in every axes; returns what to store as CurrentPoint.
-    std::map<gfx::Handle, std::array<double, 2>> points_at(QPointF pos) const;
-    // Runs the window's handler property (read when the event is served) with the point of
-    // `pos`; `always_point`: the point is stored even when no handler is set.
-    void post_mouse_event(const char* handler, QPointF pos, bool always_point);
     void print_to_file();
 
     gfx::Handle fig_;
@@ -125,15 +107,14 @@ class FigureWindow : public QWidget {
     QAction* zoom_in_action_ = nullptr;
     QAction* zoom_out_action_ = nullptr;
     QAction* restore_action_ = nullptr;
-    std::map<gfx::Handle, Control> controls_;
-    std::vector<gfx::Handle> control_order_;  // creation order, oldest first
-    int updating_ = 0;                        // writing the user's change into the tree
+    int updating_ = 0;  // writing the user's move or resize into the tree
     bool applying_geometry_ = false;
     QSize requested_size_;
     QPoint requested_pos_;
 
     FrameCache cache_;  // the axes content as last drawn
-    std::unique_ptr<Zoom> zoom_;
+    std::unique_ptr<ClientMouse> mouse_;
+    std::unique_ptr<ControlLayer> controls_;
 };
 
 }  // namespace rt::ui

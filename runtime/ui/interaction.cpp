@@ -5,10 +5,12 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <vector>
 
 #include "runtime/graphics/axis_limits.hpp"
 #include "runtime/render/render.hpp"
+#include "runtime/ui/properties.hpp"
 
 namespace rt::ui {
 
@@ -136,6 +138,81 @@ void Zoom::restore(Handle ax) {
     if (!tree().exists(ax)) return;
     tree().set(ax,
                {{"XLim", s.xlim}, {"YLim", s.ylim}, {"XLimMode", s.xmode}, {"YLimMode", s.ymode}});
+}
+
+// ---- ClientMouse --------------------------------------------------------------------------
+
+ClientMouse::ClientMouse(Handle fig, QWidget* client, FigureHost& host)
+    : fig_(fig), client_(client), host_(host), zoom_(fig, client) {}
+
+std::map<Handle, std::array<double, 2>> ClientMouse::points_at(QPointF pos) const {
+    std::map<Handle, std::array<double, 2>> out;
+    if (!tree().exists(fig_)) return out;
+    for (Handle c : tree().object(fig_).children) {
+        if (tree().type_of(c) != gfx::Type::Axes) continue;
+        try {
+            out[c] =
+                rt::render::pixel_to_data(c, pos.x(), pos.y(), client_->width(), client_->height());
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << '\n';
+        }
+    }
+    return out;
+}
+
+void ClientMouse::post_event(const char* handler, QPointF pos, bool always_point) {
+    // The point is where the mouse was when the event arrived; the handler is read when the
+    // event is served, in order: a handler run by an earlier event (a press that arms the
+    // motion and release handlers) serves the events that arrived with it.
+    std::map<Handle, std::array<double, 2>> points = points_at(pos);
+    host_.post([fig = fig_, &host = host_, handler, always_point, points = std::move(points)] {
+        if (!tree().exists(fig)) return;
+        const std::string callback = text_of(fig, handler);
+        if (callback.empty() && !always_point) return;
+        for (const auto& [ax, p] : points) {
+            if (!tree().exists(ax)) continue;
+            gfx::Matrix m(2, 3);
+            m(0, 0) = m(1, 0) = p[0];
+            m(0, 1) = m(1, 1) = p[1];
+            m(0, 2) = 1;
+            m(1, 2) = -1;
+            tree().set(ax, "CurrentPoint", Value(m));
+        }
+        if (!callback.empty()) host.run_callback(callback);
+    });
+}
+
+void ClientMouse::press(QMouseEvent* e, bool double_click) {
+    if (!tree().exists(fig_)) return;
+    QPointF pos = e->position();
+    if (zoom_.mode() != ZoomMode::Off) {
+        zoom_.press(e, double_click);
+        return;
+    }
+    // a press is the current point whether or not a handler is set
+    post_event("WindowButtonDownFcn", pos, true);
+}
+
+void ClientMouse::move(QMouseEvent* e) {
+    if (!tree().exists(fig_)) return;
+    QPointF pos = e->position();
+    if (zoom_.mode() != ZoomMode::Off) {
+        zoom_.move(e);
+        return;
+    }
+    post_event("WindowButtonMotionFcn", pos, false);
+}
+
+void ClientMouse::release(QMouseEvent* e) {
+    if (!tree().exists(fig_)) return;
+    QPointF pos = e->position();
+    if (zoom_.mode() != ZoomMode::Off) {
+        zoom_.release(e);
+        return;
+    }
+    // the release point is the current point, also outside the window: a handler that ends a
+    // stroke takes it as its last point
+    post_event("WindowButtonUpFcn", pos, false);
 }
 
 }  // namespace rt::ui

@@ -1,12 +1,17 @@
 #pragma once
-// Interactive zoom of a window's axes. While it is on, a dragged rectangle zooms in to it, a
-// click zooms in by 2 about the point, a shift-click or right click zooms out by 2, and a
-// double click restores the limits the axes had before the first zoom. It writes XLim and
-// YLim into the tree and never runs the window's button functions.
+// The mouse in a figure's client area: the interactive zoom of its axes, and otherwise the
+// figure's button functions.
+//
+// The zoom: while it is on, a dragged rectangle zooms in to it, a click zooms in by 2 about the
+// point, a shift-click or right click zooms out by 2, and a double click restores the limits
+// the axes had before the first zoom. It writes XLim and YLim into the tree and never runs the
+// window's button functions.
 #include <QPointF>
+#include <array>
 #include <map>
 
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/ui/figure_host.hpp"
 
 class QMouseEvent;
 class QRubberBand;
@@ -53,6 +58,33 @@ class Zoom {
     gfx::Handle drag_axes_ = 0;
     QPointF drag_start_;
     QRubberBand* band_ = nullptr;
+};
+
+// The mouse of one client area: handed to the zoom while it is on; otherwise every press,
+// move and release stores the current point of each axes and runs the figure's
+// WindowButtonDownFcn, WindowButtonMotionFcn or WindowButtonUpFcn from the event queue.
+class ClientMouse {
+  public:
+    ClientMouse(gfx::Handle fig, QWidget* client, FigureHost& host);
+
+    Zoom& zoom() { return zoom_; }
+    const Zoom& zoom() const { return zoom_; }
+
+    void press(QMouseEvent* e, bool double_click);
+    void move(QMouseEvent* e);
+    void release(QMouseEvent* e);
+
+  private:
+    // Where the mouse is in every axes: what to store as CurrentPoint.
+    std::map<gfx::Handle, std::array<double, 2>> points_at(QPointF pos) const;
+    // Runs the window's handler property (read when the event is served) with the point of
+    // `pos`; `always_point`: the point is stored even when no handler is set.
+    void post_event(const char* handler, QPointF pos, bool always_point);
+
+    gfx::Handle fig_;
+    QWidget* client_;
+    FigureHost& host_;
+    Zoom zoom_;
 };
 
 }  // namespace rt::ui
