@@ -12,7 +12,6 @@
 
 namespace vado {
 
-inline constexpr std::string_view kProgramTitle = "QOR Vado V0.1.19";
 inline constexpr std::string_view kMainWindowTag = "Main Figure";
 inline constexpr std::string_view kCacheAxesTag = "Saved Data";
 // Where the main window opens, in centimetres [left bottom width height]: large enough that

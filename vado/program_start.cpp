@@ -8,6 +8,7 @@
 #include "vado/channel_lists.hpp"
 #include "vado/main_window.hpp"
 #include "vado/parameter_files.hpp"
+#include "vado/text_table.hpp"
 
 namespace vado {
 

@@ -11,6 +11,7 @@
 #include "runtime/render/render.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "vado/main_window.hpp"
+#include "vado/text_table.hpp"
 
 namespace vado {
 

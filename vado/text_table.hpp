@@ -11,6 +11,9 @@
 
 namespace vado {
 
+// The program's name and version: the main window's title, the same in every edition.
+inline constexpr std::string_view kProgramTitle = "QOR Vado V0.1.19";
+
 struct TextTable {
     // One text each.
     std::string wav_files, out_files, print_files, frame_ch1, frame_ch2, total_mass, cw_value,

@@ -1,8 +1,6 @@
 // The German edition's texts.
 #include "vado/text_table.hpp"
 
-#include "vado/main_window.hpp"
-
 namespace vado {
 
 TextTable strings() {

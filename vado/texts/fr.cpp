@@ -1,8 +1,6 @@
 // The French edition's texts.
 #include "vado/text_table.hpp"
 
-#include "vado/main_window.hpp"
-
 namespace vado {
 
 TextTable strings() {
