@@ -36,6 +36,11 @@ std::string write_error_text(const std::string& path, const std::string& reason)
     return "Cannot write the file \"" + path + "\": " + reason;
 }
 
+std::string read_error_text(const std::string& path, std::string_view what,
+                            const std::string& reason) {
+    return "Cannot read the " + std::string(what) + " \"" + path + "\": " + reason;
+}
+
 namespace {
 
 std::string errno_text(int err) {
@@ -104,9 +109,7 @@ void AtomicReplacement::commit() {
 }
 
 std::string read_whole_file(const std::string& path, std::string_view what) {
-    auto fail = [&](const char* reason) {
-        return rt::Error("Cannot read the " + std::string(what) + " \"" + path + "\": " + reason);
-    };
+    auto fail = [&](const char* reason) { return rt::Error(read_error_text(path, what, reason)); };
     std::ifstream in(path, std::ios::binary);
     if (!in) throw fail("the file cannot be opened");
     std::ostringstream data;

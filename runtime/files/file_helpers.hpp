@@ -50,5 +50,8 @@ class AtomicReplacement {
 
 // The message of a failed write, shared by every writer: Cannot write the file "path": reason
 std::string write_error_text(const std::string& path, const std::string& reason);
+// The message of a failed read, shared by every reader: Cannot read the <what> "path": reason
+std::string read_error_text(const std::string& path, std::string_view what,
+                            const std::string& reason);
 
 }  // namespace rt::files

@@ -103,7 +103,7 @@ std::string utf16_to_utf8(const char16_t* units, std::size_t n) {
 constexpr std::string_view kMatFileWhat = "MAT file";
 
 std::string read_error_text(const std::string& path, const std::string& reason) {
-    return "Cannot read the " + std::string(kMatFileWhat) + " \"" + path + "\": " + reason;
+    return rt::files::read_error_text(path, kMatFileWhat, reason);
 }
 
 std::string variable_error_text(const std::string& path, const std::string& name,

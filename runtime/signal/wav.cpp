@@ -21,7 +21,7 @@ namespace rt::signal {
 namespace {
 
 std::string read_error(const std::string& path, const std::string& reason) {
-    return "Cannot read the WAV file \"" + path + "\": " + reason;
+    return rt::files::read_error_text(path, "WAV file", reason);
 }
 
 std::uint32_t le32(const unsigned char* p) {
