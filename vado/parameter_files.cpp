@@ -69,13 +69,14 @@ std::string with_cfg_extension(const std::string& name) {
 
 void save_par() {
     const TextTable st = strings();
-    const auto choice =
-        rt::ui::uiputfile(parameter_filters(st), st.par_file, {},
-                          {.caller_asks = false, .written = [](const rt::ui::FileChoice& c) {
-                               return c.folder + with_cfg_extension(c.name);
-                           }});
+    // the dialog asks before the file replaces another, about the name with its extension
+    const rt::ui::ReplaceCheck replace{.caller_asks = false,
+                                       .written = [](const rt::ui::FileChoice& c) {
+                                           return c.folder + with_cfg_extension(c.name);
+                                       }};
+    const auto choice = rt::ui::uiputfile(parameter_filters(st), st.par_file, {}, replace);
     if (choice.cancelled) return;
-    const std::string path = choice.folder + with_cfg_extension(choice.name);
+    const std::string path = replace.file(choice);
     const RunParameters p = get_par();
     const std::string wav = current_recording();
     // The whole file at once, replacing the old one only when it is complete.

@@ -73,7 +73,7 @@ FileChoice ScriptedDialogs::file_dialog(DialogKind kind, const std::vector<FileF
     Answer a = take(kind == DialogKind::OpenFile ? "open-file" : "save-file", {Answer::File});
     if (a.kind != Answer::File) return FileChoice{};
     if (replace && !replace->caller_asks) {
-        const std::string written = replace->written ? replace->written(a.file) : a.file.path();
+        const std::string written = replace->file(a.file);
         std::error_code ec;
         if (std::filesystem::exists(written, ec)) requests_.back().replaced = written;
     }

@@ -37,6 +37,11 @@ struct ReplaceCheck {
     // The file the caller writes for the chosen one (with its default extension added), about
     // which the dialog asks; unset: the chosen file itself.
     std::function<std::string(const FileChoice& chosen)> written;
+
+    // The file that the caller writes for the chosen one.
+    std::string file(const FileChoice& chosen) const {
+        return written ? written(chosen) : chosen.path();
+    }
 };
 
 using Rgb = std::array<double, 3>;  // 0..1

@@ -82,7 +82,7 @@ FileChoice file_dialog(bool save, const std::vector<FileFilter>& filters, const 
         if (!path.endsWith('/')) path += '/';
         FileChoice choice{false, info.fileName().toStdString(), path.toStdString()};
         if (!save || replace.caller_asks) return choice;
-        const QString written = qs(replace.written ? replace.written(choice) : choice.path());
+        const QString written = qs(replace.file(choice));
         // declined: the dialog again, as Qt's own question leaves it
         if (!QFileInfo::exists(written) || replace_confirmed(written, d.windowTitle()))
             return choice;
