@@ -62,10 +62,6 @@ InputBlocker* blocker() {
     return b;
 }
 
-std::string text(Handle h, const char* p) {
-    return text_of(h, p);
-}
-
 // The 0-based row a list's Value names, or -1 for none (also for NaN and values far out of
 // range, which a parameter file can hold).
 int row_of(double value) {
@@ -93,7 +89,7 @@ QStringList rows_of(Handle h, bool trim_padding) {
 }
 
 Qt::Alignment horizontal(Handle h) {
-    std::string a = text(h, "HorizontalAlignment");
+    std::string a = text_of(h, "HorizontalAlignment");
     if (a == "left") return Qt::AlignLeft;
     if (a == "right") return Qt::AlignRight;
     return Qt::AlignHCenter;
@@ -104,12 +100,12 @@ QFont font_of(Handle h, const std::string& style, const QWidget* w) {
     // Qt, "Helvetica" or the fixed system font may resolve to another family (the URW fonts
     // that ghostscript installs), whose taller lines no longer fit the controls' places.
     const std::string family =
-        rt::render::font_family(style == "listbox" ? "FixedWidth" : text(h, "FontName"));
+        rt::render::font_family(style == "listbox" ? "FixedWidth" : text_of(h, "FontName"));
     QFont f = QApplication::font();
     f.setFamilies({QString::fromStdString(family)});
     f.setStyleHint(family == "DejaVu Sans Mono" ? QFont::TypeWriter : QFont::SansSerif);
     double size = number(h, "FontSize", 8);
-    std::string units = text(h, "FontUnits");
+    std::string units = text_of(h, "FontUnits");
     double ppi = gfx::screen_ppi(tree());
     double px = -1;
     if (units == "pixels")
@@ -124,11 +120,11 @@ QFont font_of(Handle h, const std::string& style, const QWidget* w) {
         f.setPixelSize(std::max(1, int(std::lround(px))));
     else if (size > 0)
         f.setPointSizeF(size);
-    std::string weight = text(h, "FontWeight");
+    std::string weight = text_of(h, "FontWeight");
     f.setWeight(weight == "bold" || weight == "demi" ? QFont::Bold
                 : weight == "light"                  ? QFont::Light
                                                      : QFont::Normal);
-    f.setItalic(text(h, "FontAngle") != "normal");
+    f.setItalic(text_of(h, "FontAngle") != "normal");
     return f;
 }
 
@@ -251,13 +247,13 @@ QWidget* make_control(Handle h, const std::string& style, QWidget* parent, Contr
 }
 
 void update_control(Handle h, QWidget* w) {
-    std::string style = text(h, "Style");
-    std::string enable = text(h, "Enable");
+    std::string style = text_of(h, "Style");
+    std::string enable = text_of(h, "Enable");
     bool inactive = enable == "inactive";
     w->setEnabled(enable != "off");
     w->setProperty(kInactive, inactive);
     w->setFocusPolicy(inactive ? Qt::NoFocus : Qt::FocusPolicy(w->property(kFocus).toInt()));
-    w->setToolTip(QString::fromStdString(text(h, "TooltipString")));
+    w->setToolTip(QString::fromStdString(text_of(h, "TooltipString")));
     w->setFont(font_of(h, style, w));
     bool fill = style == "text" || style == "checkbox" || style == "radiobutton" ||
                 style == "frame" || style == "pushbutton" || style == "togglebutton";
@@ -312,7 +308,7 @@ void update_control(Handle h, QWidget* w) {
         else
             l->setCurrentRow(-1);
     }
-    w->setVisible(text(h, "Visible") == "on");
+    w->setVisible(text_of(h, "Visible") == "on");
 }
 
 }  // namespace rt::ui
