@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
@@ -25,13 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace rt::files;
 using test_support::message_of;
-
-std::string read_bytes(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // What save_par writes: numbers and texts, about 1.8 kB.
 std::vector<MatVariable> parameter_set(double m) {
@@ -131,7 +123,7 @@ TEST_F(HostileMatFile, OnlyRealDenseDoublesAndCharacterRowsAreRead) {
 TEST_F(HostileMatFile, SizesMustFitTheFile) {
     const std::string good = path("good.cfg");
     save_mat(good, {{"m", std::vector<double>{1, 2, 3}}, {"tit", std::string("ok")}});
-    const std::string bytes = read_bytes(good);
+    const std::string bytes = test_support::read_file(good);
     // header 128, matrix tag 8, flags 16, then the size element's tag: columns at 164
     ASSERT_EQ(bytes.substr(0, 6), "MATLAB");
     std::string huge = bytes;
@@ -173,7 +165,7 @@ TEST_F(HostileMatFile, CompressedVariables) {
         MAT_COMPRESSION_ZLIB);
     EXPECT_EQ(std::get<std::vector<double>>(load_mat(file, {"m"})[0]),
               (std::vector<double>{1.5, -2, 3}));
-    const std::string bytes = read_bytes(file);
+    const std::string bytes = test_support::read_file(file);
     const std::string cut = write_bytes("cut.cfg", bytes.substr(0, bytes.size() - 5));
     EXPECT_EQ(message_of([&] { load_mat(cut, {"m"}); }),
               "Cannot read the MAT file \"" + cut + "\": the file is cut off");
@@ -226,10 +218,10 @@ TEST_F(HostileMatFile, BigEndianFilesRead) {
 TEST_F(HostileMatFile, AFailedWriteAnywhereKeepsTheOldFile) {
     const std::string file = path("p.cfg");
     save_mat(file, parameter_set(1));
-    const std::string old = read_bytes(file);
+    const std::string old = test_support::read_file(file);
     const std::string probe = path("probe.cfg");
     save_mat(probe, parameter_set(100));
-    const std::size_t full = read_bytes(probe).size();
+    const std::size_t full = test_support::read_file(probe).size();
     fs::remove(probe);
     ASSERT_GT(full, 1000u);
 
@@ -259,7 +251,7 @@ TEST_F(HostileMatFile, AFailedWriteAnywhereKeepsTheOldFile) {
     EXPECT_TRUE(saved_anyway.empty()) << saved_anyway.size() << " saves reported success";
     for (const std::string& m : messages)
         EXPECT_EQ(m.rfind("Cannot write the file \"" + file + "\": ", 0), 0u) << m;
-    EXPECT_EQ(read_bytes(file), old);
+    EXPECT_EQ(test_support::read_file(file), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
     save_mat(file, parameter_set(100));
     EXPECT_EQ(mat_scalar(load_mat_variable(file, "m"), "m"), 100);
@@ -304,7 +296,7 @@ class FullDisk : public HostileMatFile {
 TEST_F(FullDisk, ASaveThatDoesNotFitKeepsTheOldFile) {
     const std::string file = (mount_point_ / "p.cfg").string();
     save_mat(file, parameter_set(1));
-    const std::string old = read_bytes(file);
+    const std::string old = test_support::read_file(file);
     std::vector<MatVariable> big = parameter_set(100);
     big.push_back({"trace", std::vector<double>(10000, 0.5)});  // 80 kB
 
@@ -313,14 +305,14 @@ TEST_F(FullDisk, ASaveThatDoesNotFitKeepsTheOldFile) {
                   save_mat(file, parameter_set(100));
               }).rfind("Cannot write the file \"" + file + "\": ", 0),
               0u);
-    EXPECT_EQ(read_bytes(file), old);
+    EXPECT_EQ(test_support::read_file(file), old);
 
     fill_leaving(20 * 1024);
     EXPECT_EQ(message_of([&] {
                   save_mat(file, big);
               }).rfind("Cannot write the file \"" + file + "\": ", 0),
               0u);
-    EXPECT_EQ(read_bytes(file), old);
+    EXPECT_EQ(test_support::read_file(file), old);
     // nothing left behind but the old file and the filler
     EXPECT_EQ(std::distance(fs::directory_iterator(mount_point_), {}), 2);
 }

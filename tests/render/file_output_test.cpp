@@ -3,27 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
 #include "tests/render/render_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace rt::render {
 namespace {
 
 using namespace rt::render::testing;
 using gfx::Value;
-
-std::string read_all(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The `count` numbers after a key such as "/MediaBox [" or "%%BoundingBox:".
 std::vector<double> numbers_after(const std::string& text, const std::string& pattern, int count) {
@@ -63,7 +55,7 @@ TEST_P(PageSizes, PdfAndPostScriptPagesHaveThePaperSize) {
                    {"PaperPosition", {0.25, 0.25, 5, 4}}});
     const std::string page = test_support::output_path("page.pdf");
     write_vector(fig, page, "pdf");
-    std::string pdf = read_all(page);
+    std::string pdf = test_support::read_file(page);
     ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
     auto media = numbers_after(pdf, R"(/MediaBox\s*\[)", 4);
     ASSERT_EQ(media.size(), 4u);
@@ -72,7 +64,7 @@ TEST_P(PageSizes, PdfAndPostScriptPagesHaveThePaperSize) {
 
     const std::string ps_page = test_support::output_path("page.ps");
     write_vector(fig, ps_page, "ps");
-    std::string ps = read_all(ps_page);
+    std::string ps = test_support::read_file(ps_page);
     ASSERT_EQ(ps.rfind("%!PS", 0), 0u);
     auto sheet = numbers_after(ps, "%%DocumentMedia: \\S+", 2);
     ASSERT_EQ(sheet.size(), 2u) << ps.substr(0, 600);

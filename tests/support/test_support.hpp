@@ -1,12 +1,14 @@
 #pragma once
-// Helpers that tests in many folders need alike: the message of the error a call throws, the
-// output folder of the test program, and a fixture that gives every test an empty folder of
-// its own.
+// Helpers that tests in many folders need alike: the message of the error a call throws, a
+// small file written and read whole, the output folder of the test program, and a fixture that
+// gives every test an empty folder of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "runtime/error.hpp"
@@ -21,6 +23,17 @@ inline std::string message_of(const std::function<void()>& f) {
         return e.what();
     }
     return "(no error)";
+}
+
+// The bytes of the file at path; empty when it cannot be read.
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Makes data the whole content of the file at path.
+inline void write_file(const std::filesystem::path& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
 }
 
 // The output folder of the program a test is linked into, for test objects that several

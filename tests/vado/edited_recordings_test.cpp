@@ -10,6 +10,7 @@
 #include "editor_support.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/signal/wav.hpp"
+#include "tests/support/test_support.hpp"
 #include "vado/eraser_window.hpp"
 #include "vado/hand_editors.hpp"
 #include "vado/main_window.hpp"
@@ -50,11 +51,6 @@ void write_pcm16(const std::string& path) {
     o.write("data", 4);
     u32(o, bytes);
     o.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(bytes));
-}
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class Saves : public EditorTest {
@@ -146,7 +142,7 @@ TEST_F(Saves, TheTargetNameAndTheOverwriteQuestion) {
             EXPECT_EQ(recording(), c.written) << c.what << ": the written file is current";
             EXPECT_EQ(r.saved_as, c.written) << c.what << ": the window's report names it";
         } else {
-            EXPECT_EQ(contents(c.written), "old") << c.what;
+            EXPECT_EQ(test_support::read_file(c.written), "old") << c.what;
             EXPECT_EQ(recording(), source) << c.what << ": the recording stays";
             EXPECT_EQ(r.saved_as, std::nullopt) << c.what;
         }
@@ -171,7 +167,7 @@ TEST_F(Saves, TheCutIsWrittenAsFloatWithTheSameValuesAndSavingTwiceAsksTheSecond
     EXPECT_EQ(dialogs_.requests(DialogKind::Question).size(), 1u);
 
     // 32-bit float, a plain 16-byte format chunk, the source's rate
-    const std::string bytes = contents(target);
+    const std::string bytes = test_support::read_file(target);
     ASSERT_GT(bytes.size(), 44u);
     auto u32 = [&](std::size_t at) {
         std::uint32_t v;
@@ -325,7 +321,7 @@ TEST_F(Saves, AWindowWithoutItsRecordingAsksNothing) {
         EXPECT_NE(err.find("no longer holds its recording"), std::string::npos) << err;
         EXPECT_TRUE(dialogs_.requests(DialogKind::Question).empty());
         EXPECT_TRUE(dialogs_.requests(DialogKind::SaveFile).empty());
-        EXPECT_EQ(contents(old), "old");
+        EXPECT_EQ(test_support::read_file(old), "old");
         EXPECT_EQ(recording(), source);
     }
 }

@@ -3,18 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "tests/support/test_support.hpp"
 #include "vado_fixture.hpp"
 
 namespace {
-
-void write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 using Reader = vado_test::StartedProgram;
 
@@ -32,10 +28,10 @@ TEST_F(Reader, CutsRecordsAtEveryFourthSemicolonSkippingOneByte) {
         {"", {}},
     };
     for (const auto& c : cases) {
-        write("t.txt", c.text);
+        test_support::write_file("t.txt", c.text);
         EXPECT_EQ(vado::read_list_table("t.txt"), c.records) << c.text;
     }
-    write("t.txt", "a;b;c;1;\nd;e;");
+    test_support::write_file("t.txt", "a;b;c;1;\nd;e;");
     EXPECT_THROW(vado::read_list_table("t.txt"), rt::Error);
     EXPECT_THROW(vado::read_list_table("none.txt"), rt::Error);
 }

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +10,7 @@
 
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/ui/realizer.hpp"
+#include "tests/support/test_support.hpp"
 #include "vado/text_table.hpp"
 #include "vado/tire_calculator.hpp"
 #include "vado/tire_lists.hpp"
@@ -21,16 +20,6 @@ namespace {
 
 namespace gfx = rt::gfx;
 using rt::ui::DialogKind;
-
-void write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(ListRows, AlignColumnsInCharactersAndSortStablyByLowerCaseName) {
     const auto rows = vado::list_rows({{"Vespa", "x", "", "1.000"},
@@ -57,7 +46,8 @@ class ListWindow : public vado_test::StartedProgram {
   protected:
     void SetUp() override {
         StartedProgram::SetUp();
-        write("tire_tab.txt", "Zip;120/70;12;1.3;\nbravo;100/80;10;1.25;\nAlpha;130/70;10;1.37;\n");
+        test_support::write_file(
+            "tire_tab.txt", "Zip;120/70;12;1.3;\nbravo;100/80;10;1.25;\nAlpha;130/70;10;1.37;\n");
     }
     gfx::Handle window() const { return gfx::findobj({{"Tag", "WheelList Figure"}}).front(); }
     gfx::Handle control(const char* tag) const {
@@ -120,7 +110,8 @@ TEST_F(ListWindow, RemoveAsksThenRewritesTheFileInDisplayOrder) {
     EXPECT_EQ(asked[0].title, "¿" + st.Wwheellist + "?");
     EXPECT_EQ(asked[0].buttons, (std::vector<std::string>{st.yes, st.no}));
     EXPECT_EQ(asked[0].default_button, st.yes);
-    EXPECT_EQ(read("tire_tab.txt"), "Alpha;130/70;10;1.370;\nbravo;100/80;10;1.250;\n");
+    EXPECT_EQ(test_support::read_file("tire_tab.txt"),
+              "Alpha;130/70;10;1.370;\nbravo;100/80;10;1.250;\n");
     // The last row was removed: the new last row is selected.
     EXPECT_EQ(gfx::get(control("WheelList"), "Value").number(), 2);
     EXPECT_EQ(gfx::get(control("TireName"), "String").text(), "bravo");
@@ -130,18 +121,18 @@ TEST_F(ListWindow, RemoveAsksThenRewritesTheFileInDisplayOrder) {
     select(1);
     dialogs_.answer_button(st.yes);
     vado::wheel_tab_rm();
-    EXPECT_EQ(read("tire_tab.txt"), "bravo;100/80;10;1.250;\n");
+    EXPECT_EQ(test_support::read_file("tire_tab.txt"), "bravo;100/80;10;1.250;\n");
     EXPECT_EQ(gfx::get(control("TireName"), "String").text(), "bravo");
 }
 
 TEST_F(ListWindow, NoOrAClosedQuestionChangesNothing) {
     const auto st = vado::strings();
-    const std::string before = read("tire_tab.txt");
+    const std::string before = test_support::read_file("tire_tab.txt");
     vado::wheel_tab(1);
     dialogs_.answer_button(st.no);
     vado::wheel_tab_rm();
     vado::wheel_tab_add();  // closed without an answer
-    EXPECT_EQ(read("tire_tab.txt"), before);
+    EXPECT_EQ(test_support::read_file("tire_tab.txt"), before);
     EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "Zip"}));
     EXPECT_EQ(gfx::get(window(), "Pointer").text(), "arrow");
 }
@@ -179,7 +170,7 @@ TEST_F(ListWindow, AddAppendsTheEditsAsTypedAndTheListShowsThemSorted) {
     vado::wheel_tab_add();
     EXPECT_EQ(dialogs_.requests(DialogKind::Question)[0].message,
               "bravo;100/80;10;1.250;\n" + st.addask);
-    EXPECT_EQ(read("tire_tab.txt"),
+    EXPECT_EQ(test_support::read_file("tire_tab.txt"),
               "Alpha;130/70;10;1.370;\nbravo;100/80;10;1.250;\nZip;120/70;12;1.300;\n"
               "bravo;100/80;10;1.250;\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "bravo", "Zip"}));
@@ -188,13 +179,14 @@ TEST_F(ListWindow, AddAppendsTheEditsAsTypedAndTheListShowsThemSorted) {
     gfx::set(control("TireCircum"), {{"String", "1.3"}});
     dialogs_.answer_button(st.yes);
     vado::wheel_tab_add();
-    EXPECT_NE(read("tire_tab.txt").find("\nMid;100/80;10;1.3;\n"), std::string::npos);
+    EXPECT_NE(test_support::read_file("tire_tab.txt").find("\nMid;100/80;10;1.3;\n"),
+              std::string::npos);
     EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "bravo", "Mid", "Zip"}));
     EXPECT_EQ(gfx::get(control("WheelList"), "Value").number(), 2);
 }
 
 TEST_F(ListWindow, AddRefusesAFieldThatWouldCutTheFile) {
-    const std::string before = read("tire_tab.txt");
+    const std::string before = test_support::read_file("tire_tab.txt");
     vado::wheel_tab(1);
     gfx::set(control("TireSize"), {{"String", "120;70"}});
     vado::wheel_tab_add();
@@ -202,16 +194,16 @@ TEST_F(ListWindow, AddRefusesAFieldThatWouldCutTheFile) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find(rt::trim_right(vado::strings().Wtiresize)), std::string::npos);
     EXPECT_TRUE(dialogs_.requests(DialogKind::Question).empty());
-    EXPECT_EQ(read("tire_tab.txt"), before);
+    EXPECT_EQ(test_support::read_file("tire_tab.txt"), before);
 }
 
 TEST_F(ListWindow, AnEmptyTableOpensAnEmptyListInWhichOnlyAddWorks) {
     const auto st = vado::strings();
-    write("tire_tab.txt", "Only;1;2;3;\n");
+    test_support::write_file("tire_tab.txt", "Only;1;2;3;\n");
     vado::wheel_tab(1);
     dialogs_.answer_button(st.yes);
     vado::wheel_tab_rm();
-    EXPECT_EQ(read("tire_tab.txt"), "");
+    EXPECT_EQ(test_support::read_file("tire_tab.txt"), "");
     EXPECT_TRUE(gfx::get(control("WheelList"), "String").rows().empty());
     EXPECT_EQ(gfx::get(control("TireName"), "String").text(), "");
     vado::wheel_tab_bdf();
@@ -221,7 +213,7 @@ TEST_F(ListWindow, AnEmptyTableOpensAnEmptyListInWhichOnlyAddWorks) {
     gfx::set(control("TireName"), {{"String", "New"}});
     dialogs_.answer_button(st.yes);
     vado::wheel_tab_add();
-    EXPECT_EQ(read("tire_tab.txt"), "New;;;;\n");
+    EXPECT_EQ(test_support::read_file("tire_tab.txt"), "New;;;;\n");
 }
 
 TEST_F(ListWindow, AFailedWriteKeepsTheOldTableAndTheWindow) {
@@ -230,10 +222,10 @@ TEST_F(ListWindow, AFailedWriteKeepsTheOldTableAndTheWindow) {
     // The table's name now belongs to a folder with a file in it: nothing can replace it.
     std::filesystem::remove("tire_tab.txt");
     std::filesystem::create_directory("tire_tab.txt");
-    write("tire_tab.txt/keep", "kept");
+    test_support::write_file("tire_tab.txt/keep", "kept");
     dialogs_.answer_button(st.yes);
     EXPECT_THROW(vado::wheel_tab_rm(), rt::Error);
-    EXPECT_EQ(read("tire_tab.txt/keep"), "kept");
+    EXPECT_EQ(test_support::read_file("tire_tab.txt/keep"), "kept");
     // No temporary file is left behind.
     int entries = 0;
     for (auto it = std::filesystem::directory_iterator(".");
@@ -246,7 +238,7 @@ TEST_F(ListWindow, AFailedWriteKeepsTheOldTableAndTheWindow) {
 
 TEST_F(ListWindow, AMissingOrBrokenTableChangesNoWindow) {
     vado::wheel_tab(1);
-    write("tire_tab.txt", "a;b;c;");
+    test_support::write_file("tire_tab.txt", "a;b;c;");
     EXPECT_THROW(vado::wheel_tab(1), rt::Error);
     EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "bravo", "Zip"}));
     EXPECT_THROW(vado::gearing_tab(), rt::Error);
@@ -254,7 +246,7 @@ TEST_F(ListWindow, AMissingOrBrokenTableChangesNoWindow) {
 }
 
 TEST_F(ListWindow, TheGearingListWritesTheGearRatio) {
-    write("gearing_tab.txt", "Generic 50;CVT;high;10.5;\n");
+    test_support::write_file("gearing_tab.txt", "Generic 50;CVT;high;10.5;\n");
     vado::gearing_tab();
     const gfx::Handle fig = gfx::findobj({{"Tag", "GearList Figure"}}).front();
     EXPECT_EQ(gfx::get(fig, "Name").text(), vado::strings().Ggearlist);
@@ -266,7 +258,7 @@ TEST_F(ListWindow, TheGearingListWritesTheGearRatio) {
 // With the main window at the screen's left edge, the tire calculator and the gearing list,
 // placed to the left of it, open on the screen.
 TEST_F(ListWindow, WindowsPlacedFromTheMainWindowOpenOnTheScreen) {
-    write("gearing_tab.txt", "Generic 50;CVT;high;10.5;\n");
+    test_support::write_file("gearing_tab.txt", "Generic 50;CVT;high;10.5;\n");
     const gfx::Handle main = vado::main_window();
     auto p = gfx::get(main, "Position").numbers();
     gfx::set(main, {{"Position", gfx::Value{0, p[1], p[2], p[3]}}});

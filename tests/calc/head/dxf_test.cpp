@@ -7,22 +7,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "runtime/error.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
 const std::string kStart = "999\ncreated by head\n 0\nSECTION\n 2\nENTITIES\n 0\n";
 const std::string kEnd = "ENDSEC\n 0\nEOF\n";
-
-std::string read(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 TEST(Dxf, FewerThanTwoPointsIsAnEmptyDrawing) {
     EXPECT_EQ(head::dxf_text({}, {}, {}), kStart + kEnd);
@@ -88,7 +81,7 @@ TEST(Dxf, FileIsReplacedAndAFailedWriteNamesTheFile) {
         old << std::string(10000, 'x');
     }
     head::writedxf(file.string(), {0, 1}, {0, 1}, {0, 0});
-    EXPECT_EQ(read(file), head::dxf_text({0, 1}, {0, 1}, {0, 0}));
+    EXPECT_EQ(test_support::read_file(file), head::dxf_text({0, 1}, {0, 1}, {0, 0}));
 
     const std::string missing = (dir / "no such folder" / "a.dxf").string();
     try {

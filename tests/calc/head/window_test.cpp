@@ -11,8 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "calc/head/operation_table.hpp"
 #include "calc/head/operations.hpp"
@@ -29,13 +27,6 @@ using rt::gfx::Handle;
 using rt::gfx::Value;
 
 namespace {
-
-std::string read_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class HeadWindow : public test_support::ScratchFolderTest {
   protected:
@@ -199,7 +190,7 @@ TEST_F(HeadWindow, SphericalPairDefaultsDrawAndWriteTheOutline) {
                           "     x_{squish} = 1.21", "     hd = 4.01", "Volume = 14.00ccm"})
         EXPECT_TRUE(plot_has(t)) << t;
     // 291 piston points and the head contour: wall foot, bands, 1201 bowl points, wall foot.
-    const std::string dxf = read_file("kk.dxf");
+    const std::string dxf = test_support::read_file("kk.dxf");
     const auto outline = rt::gfx::findobj(plot_window(), {{"Type", "line"}, {"LineWidth", 0.1}});
     ASSERT_EQ(outline.size(), 1u);
     const std::vector<double> x = rt::gfx::get(outline[0], "XData").numbers();
@@ -220,7 +211,7 @@ TEST_F(HeadWindow, ConicalPairWritesItsCrownValueBack) {
     EXPECT_EQ(field("DomeHeight"), "1.97");
     // Crown trapezoid (4 points), break, head contour with 909 bowl points and both wall feet
     // twice: 922 points, 919 LINEs, two of them of length 0 at the wall feet.
-    const std::string dxf = read_file("dd.dxf");
+    const std::string dxf = test_support::read_file("dd.dxf");
     EXPECT_EQ(dxf_lines(dxf), 919u);
     EXPECT_NE(dxf.find("10\n -29.1500\n 20\n 0.0000\n 30\n 0.0000\n11\n -29.1500\n 21\n 0.0000\n"),
               std::string::npos);
@@ -327,7 +318,7 @@ TEST_F(HeadWindow, PrintFileSuffixes) {
         type("PrintFile", c.name);
         calculate();
         ASSERT_TRUE(fs::exists(c.name));
-        EXPECT_EQ(read_file(c.name).substr(0, std::strlen(c.magic)), c.magic);
+        EXPECT_EQ(test_support::read_file(c.name).substr(0, std::strlen(c.magic)), c.magic);
     }
     // A print file that cannot be written: the plot is drawn, and the callback ends with the
     // error, which the user reads in the error dialog (not only on the console).
