@@ -28,6 +28,22 @@ function(add_suite_test)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCPATH=${SUITE_LOCPATH}" TIMEOUT 600)
 endfunction()
 
+# suite_test_screen(TEST name SIZE <width>x<height>): the Qt test `name` runs on an offscreen
+# screen of that size instead of the platform's own small one, so that windows sized and
+# placed from the screen stand as they do on a user's desktop. The test programs keep an
+# offscreen platform they are given (tests/support/qt_main.cpp).
+function(suite_test_screen)
+  cmake_parse_arguments(S "" "TEST;SIZE" "" ${ARGN})
+  if(NOT S_SIZE MATCHES "^([0-9]+)x([0-9]+)$")
+    message(FATAL_ERROR "suite_test_screen: SIZE ${S_SIZE} is not <width>x<height>.")
+  endif()
+  set(config "${CMAKE_BINARY_DIR}/screens/${S_SIZE}.json")
+  file(CONFIGURE OUTPUT "${config}" CONTENT
+       "{\"screens\": [{\"name\": \"${S_SIZE}\", \"x\": 0, \"y\": 0, \"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}}]}\n")
+  set_property(TEST ${S_TEST} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+               "QT_QPA_PLATFORM=set:offscreen:configfile=${config}")
+endfunction()
+
 # add_suite_library(NAME name LIBS ...): a library made of every .cpp in the calling folder.
 # Headers are included by their path from the project root ("runtime/signal/wav.hpp").
 function(add_suite_library)
