@@ -12,6 +12,11 @@ namespace rt::render::detail {
 
 using Rgb = std::array<double, 3>;
 
+// The face of sans-serif texts. The programs' places for texts were measured for Helvetica and
+// Arial; plain DejaVu Sans runs about a seventh wider and no longer fits them, its condensed
+// face comes within a few percent.
+inline constexpr const char* kSansFamily = "DejaVu Sans Condensed";
+
 // How one axes maps data to device units for one drawing.
 struct AxesFrame {
     double x0 = 0, y0 = 0, w = 0, h = 0;  // plot box, origin top left
@@ -72,7 +77,7 @@ void finish_markers(cairo_t* cr, const gfx::Object& line, const AxesFrame& f, co
 
 // Texts.
 struct TextStyle {
-    std::string family = "DejaVu Sans Condensed";
+    std::string family = kSansFamily;
     double size = 13.33;  // device units
     bool bold = false;
     bool italic = false;

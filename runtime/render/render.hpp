@@ -110,9 +110,8 @@ std::vector<std::array<double, 2>> decimate_path(const std::vector<std::array<do
 std::string text_markup(const std::string& text, const std::string& interpreter = "tex");
 
 // The font family a FontName stands for: "FixedWidth" and the usual monospaced names give
-// DejaVu Sans Mono, serif names DejaVu Serif, everything else DejaVu Sans Condensed. The
-// programs' places for texts were measured for Helvetica and Arial; plain DejaVu Sans runs
-// about a seventh wider and no longer fits them; its condensed face comes within a few percent.
+// DejaVu Sans Mono, serif names DejaVu Serif, everything else the condensed sans-serif face
+// that fits the places the programs' texts were measured for.
 std::string font_family(const std::string& font_name);
 
 }  // namespace rt::render

@@ -155,8 +155,7 @@ std::string font_family(const std::string& font_name) {
         return "DejaVu Sans Mono";
     if (n == "times" || n == "times new roman" || n == "serif" || n == "dejavu serif")
         return "DejaVu Serif";
-    // the width of Helvetica and Arial, which the programs' places for texts were made for
-    return "DejaVu Sans Condensed";
+    return detail::kSansFamily;
 }
 
 namespace detail {
