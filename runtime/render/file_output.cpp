@@ -29,9 +29,7 @@ SurfacePtr render_to_image(gfx::Handle fig, int width_px, int height_px, double 
                                             std::max(height_px, 1)));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
         throw Error("The picture is too large to be made.");
-    cairo_t* cr = cairo_create(s.get());
-    draw_figure(cr, fig, width_px, height_px, scale, options);
-    cairo_destroy(cr);
+    draw_figure(ContextPtr(cairo_create(s.get())).get(), fig, width_px, height_px, scale, options);
     cairo_surface_flush(s.get());
     return s;
 }
@@ -94,32 +92,35 @@ void write_vector(gfx::Handle fig, const std::string& file, const std::string& f
                   const PageLayout& page, const DrawOptions& options) {
     if (format != "pdf" && format != "ps") throw Error("Unknown output format '" + format + "'.");
     std::string bytes;
-    cairo_surface_t* surface;
+    SurfacePtr surface;
     if (format == "pdf") {
-        surface = cairo_pdf_surface_create_for_stream(append_to_string, &bytes, page.paper_width,
-                                                      page.paper_height);
+        surface.reset(cairo_pdf_surface_create_for_stream(append_to_string, &bytes,
+                                                          page.paper_width, page.paper_height));
     } else {
-        surface = cairo_ps_surface_create_for_stream(append_to_string, &bytes, page.paper_width,
-                                                     page.paper_height);
-        cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_2);
+        surface.reset(cairo_ps_surface_create_for_stream(append_to_string, &bytes, page.paper_width,
+                                                         page.paper_height));
+        cairo_ps_surface_restrict_to_level(surface.get(), CAIRO_PS_LEVEL_2);
         if (page.landscape) {
-            cairo_ps_surface_dsc_begin_page_setup(surface);
-            cairo_ps_surface_dsc_comment(surface, "%%PageOrientation: Landscape");
+            cairo_ps_surface_dsc_begin_page_setup(surface.get());
+            cairo_ps_surface_dsc_comment(surface.get(), "%%PageOrientation: Landscape");
         }
     }
-    cairo_t* cr = cairo_create(surface);
-    const auto& pos = page.position;
-    // PaperPosition counts from the sheet's lower left corner; Cairo's page from the top left.
-    cairo_translate(cr, pos[0], page.paper_height - pos[1] - pos[3]);
-    DrawOptions o = options;
-    o.white_background = true;
-    draw_figure(cr, fig, pos[2], pos[3], 72.0 / gfx::screen_ppi(gfx::tree()), o);
-    cairo_show_page(cr);
-    cairo_status_t status = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
+    cairo_status_t status;
+    {
+        const ContextPtr cr(cairo_create(surface.get()));
+        const auto& pos = page.position;
+        // PaperPosition counts from the sheet's lower left corner; Cairo's page from the top
+        // left.
+        cairo_translate(cr.get(), pos[0], page.paper_height - pos[1] - pos[3]);
+        DrawOptions o = options;
+        o.white_background = true;
+        draw_figure(cr.get(), fig, pos[2], pos[3], 72.0 / gfx::screen_ppi(gfx::tree()), o);
+        cairo_show_page(cr.get());
+        status = cairo_status(cr.get());
+    }
+    cairo_surface_finish(surface.get());
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
+    surface.reset();
     if (status != CAIRO_STATUS_SUCCESS)
         throw Error(std::string("Cannot make the page: ") + cairo_status_to_string(status) + ".");
     rt::files::write_file_atomic(file, bytes);

@@ -228,7 +228,8 @@ void draw_image(cairo_t* cr, const AxesFrame& f, const gfx::Object& image, const
     if (!e.scaled || e.region != region || e.scaled_for != placed) {
         int w = region[2] - region[0], h = region[3] - region[1];
         e.scaled.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-        cairo_t* c = cairo_create(e.scaled.get());
+        const ContextPtr owned(cairo_create(e.scaled.get()));
+        cairo_t* c = owned.get();
         cairo_translate(c, dx0 - region[0], dy0 - region[1]);
         cairo_scale(c, (dx1 - dx0) / bw, (dy1 - dy0) / bh);
         cairo_set_source_surface(c, e.bitmap.get(), 0, 0);
@@ -236,7 +237,6 @@ void draw_image(cairo_t* cr, const AxesFrame& f, const gfx::Object& image, const
         cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_NONE);
         cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
         cairo_paint(c);
-        cairo_destroy(c);
         e.region = region;
         e.scaled_for = placed;
     }

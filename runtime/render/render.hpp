@@ -68,6 +68,10 @@ struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+struct ContextDeleter {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
 
 // The figure drawn into a new ARGB32 image of width_px x height_px pixels.
 SurfacePtr render_to_image(gfx::Handle fig, int width_px, int height_px, double scale = 1.0,

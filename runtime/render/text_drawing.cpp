@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numbers>
 
 #include "runtime/graphics/placement.hpp"
@@ -131,6 +132,23 @@ class TexParser {
     std::size_t i_ = 0;
 };
 
+// Owners of the Pango and GLib objects of one text, freed on every way out.
+struct LayoutDeleter {
+    void operator()(PangoLayout* l) const { g_object_unref(l); }
+};
+struct FontOptionsDeleter {
+    void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
+};
+struct FontDescriptionDeleter {
+    void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
+};
+struct AttrListDeleter {
+    void operator()(PangoAttrList* a) const { pango_attr_list_unref(a); }
+};
+struct GFreeDeleter {
+    void operator()(char* s) const { g_free(s); }
+};
+
 PangoAlignment pango_alignment(const std::string& halign) {
     if (halign == "center") return PANGO_ALIGN_CENTER;
     if (halign == "right") return PANGO_ALIGN_RIGHT;
@@ -168,31 +186,33 @@ TextBox draw_markup(cairo_t* cr, const std::string& markup, const TextStyle& sty
     cairo_save(cr);
     cairo_translate(cr, x, y);
     if (rotation != 0) cairo_rotate(cr, -rotation * std::numbers::pi / 180.0);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    const std::unique_ptr<PangoLayout, LayoutDeleter> owned_layout(pango_cairo_create_layout(cr));
+    PangoLayout* layout = owned_layout.get();
     // Layout independent of the output's resolution, so screen and paper break lines alike.
-    cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout), fo);
-    cairo_font_options_destroy(fo);
+    const std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> fo(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(fo.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo.get(), CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), fo.get());
     pango_layout_context_changed(layout);
 
-    PangoFontDescription* fd = pango_font_description_new();
-    pango_font_description_set_family(fd, style.family.c_str());
-    pango_font_description_set_absolute_size(fd, style.size * PANGO_SCALE);
-    pango_font_description_set_weight(fd, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(fd, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout, fd);
-    pango_font_description_free(fd);
+    const std::unique_ptr<PangoFontDescription, FontDescriptionDeleter> fd(
+        pango_font_description_new());
+    pango_font_description_set_family(fd.get(), style.family.c_str());
+    pango_font_description_set_absolute_size(fd.get(), style.size * PANGO_SCALE);
+    pango_font_description_set_weight(fd.get(),
+                                      style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(fd.get(),
+                                     style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout, fd.get());
     pango_layout_set_alignment(layout, pango_alignment(halign));
 
     PangoAttrList* attrs = nullptr;
     char* plain = nullptr;
     if (pango_parse_markup(markup.c_str(), -1, 0, &attrs, &plain, nullptr, nullptr)) {
+        const std::unique_ptr<PangoAttrList, AttrListDeleter> owned_attrs(attrs);
+        const std::unique_ptr<char, GFreeDeleter> owned_plain(plain);
         pango_layout_set_text(layout, plain, -1);
         pango_layout_set_attributes(layout, attrs);
-        pango_attr_list_unref(attrs);
-        g_free(plain);
     } else {
         pango_layout_set_text(layout, markup.c_str(), -1);
     }
@@ -238,7 +258,6 @@ TextBox draw_markup(cairo_t* cr, const std::string& markup, const TextStyle& sty
         cairo_move_to(cr, dx, dy);
         pango_cairo_show_layout(cr, layout);
     }
-    g_object_unref(layout);
     cairo_restore(cr);
     return box;
 }
@@ -335,18 +354,14 @@ std::array<double, 4> text_extent(gfx::Handle text, double fig_w, double fig_h) 
     if (str.empty() || !t.exists(o.parent) || t.type_of(o.parent) != gfx::Type::Axes)
         return {0, 0, 0, 0};
     SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
-    cairo_t* cr = cairo_create(scratch.get());
-    const Units u = units_for(cr, 1);
+    const ContextPtr cr(cairo_create(scratch.get()));
+    const Units u = units_for(cr.get(), 1);
     const auto anchor = anchor_of(make_frame(o.parent, fig_w, fig_h), o, u);
-    if (!anchor) {
-        cairo_destroy(cr);
-        return {0, 0, 0, 0};
-    }
+    if (!anchor) return {0, 0, 0, 0};
     const double rot = number_prop(o, "Rotation", 0);
-    const TextBox b = draw_markup(cr, text_markup(str, text_prop(o, "Interpreter")),
+    const TextBox b = draw_markup(cr.get(), text_markup(str, text_prop(o, "Interpreter")),
                                   text_style(o, u), 0, 0, text_prop(o, "HorizontalAlignment"),
                                   text_prop(o, "VerticalAlignment"), rot, false);
-    cairo_destroy(cr);
     // the box turned as the text is drawn (anticlockwise on the screen, whose y points down)
     const double a = -rot * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
