@@ -1,6 +1,6 @@
 // The dyno's result window: drawing a long two-curve run into a window that already holds 20
-// runs, and fitting that window's axes followed by a full redraw of its content, which is what
-// a click on a run's checkbox costs.
+// runs, fitting that window's axes followed by a full redraw of its content, which is what a
+// click on a run's checkbox costs, and the redraw alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -83,6 +83,22 @@ void BM_AxLimsAndRedraw_TwentyOneRuns(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AxLimsAndRedraw_TwentyOneRuns)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A repaint of the same window alone, as a resize or an uncovered window asks for: the
+// right-hand label finds its place beside its numbers while it is drawn.
+void BM_Redraw_TwentyOneRuns(benchmark::State& state) {
+    bench::start_program();
+    const gfx::Handle fig = window_with_runs(21, 5000);
+    const auto px = gfx::pixel_position(gfx::tree(), fig);
+    for (auto _ : state) {
+        auto image = rt::render::render_to_image(fig, int(px[2]), int(px[3]));
+        benchmark::DoNotOptimize(image.get());
+    }
+}
+BENCHMARK(BM_Redraw_TwentyOneRuns)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

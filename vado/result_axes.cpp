@@ -6,9 +6,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/axis_limits.hpp"
-#include "runtime/graphics/placement.hpp"
 #include "runtime/numeric/text_number.hpp"
-#include "runtime/render/render.hpp"
 #include "runtime/ui/dialogs.hpp"
 #include "vado/main_window.hpp"
 #include "vado/text_table.hpp"
@@ -48,30 +46,6 @@ void draw_caption(gfx::Handle ad) {
                    {"Tag", kCaptionTag}});
 }
 
-// The rotated right label stands a fortieth of the right limit beyond the axes; the numbers of
-// the right-hand scale have their size in points, so on a small window (the 768-line screens)
-// that place lies within them. There the label moves right, just clear of the numbers beside it.
-void keep_clear_of_numbers(gfx::Handle ad, gfx::Handle label,
-                           const std::vector<gfx::Handle>& numbers) {
-    const auto client = gfx::pixel_position(gfx::tree(), gfx::tree().object(ad).parent);
-    const double w = client[2], h = client[3];
-    const auto box = rt::render::text_extent(label, w, h);
-    if (!(box[2] > 0)) return;
-    double reach = -std::numeric_limits<double>::infinity();  // the numbers beside it end here
-    for (gfx::Handle n : numbers) {
-        const auto e = rt::render::text_extent(n, w, h);
-        if (e[2] > 0 && e[1] < box[1] + box[3] && box[1] < e[1] + e[3])
-            reach = std::max(reach, e[0] + e[2]);
-    }
-    // two pixels of room, also for a client area that comes out a pixel smaller than asked
-    const double shift = reach + 2 - box[0];
-    if (!(shift > 0)) return;
-    const auto at = gfx::get(label, "Position").numbers();
-    const auto anchor = rt::render::data_to_pixel(ad, at[0], at[1], w, h);
-    const double x = rt::render::pixel_to_data(ad, anchor[0] + shift, anchor[1], w, h)[0];
-    gfx::set(label, {{"Position", gfx::Value{x, at[1], at.size() > 2 ? at[2] : 0.0}}});
-}
-
 // The right-hand scale of the second curves, which are drawn at half their value: "-" and
 // twice the tick for the ticks up to the first one at or above the curves' maximum, and the
 // second quantity's name beside the axes at half that maximum.
@@ -89,29 +63,29 @@ void right_hand_scale(gfx::Handle ad, const std::vector<gfx::Handle>& visible,
         std::size_t(std::count_if(ticks.begin(), ticks.end(), [M](double t) { return t < M; }));
     const std::string tag = "YTicks2" + figname;
     gfx::remove(gfx::findobj({{"Tag", tag}}));
-    std::vector<gfx::Handle> numbers;
     for (std::size_t i = 0; i < std::min(below + 1, ticks.size()); ++i)
-        numbers.push_back(gfx::text(ad, {{"Position", gfx::Value{right, ticks[i], 0}},
-                                         {"String", "-" + rt::num2str(2 * ticks[i])},
-                                         {"FontSize", font_size},
-                                         {"HorizontalAlignment", "left"},
-                                         {"FontWeight", "bold"},
-                                         {"Tag", tag}}));
+        gfx::text(ad, {{"Position", gfx::Value{right, ticks[i], 0}},
+                       {"String", "-" + rt::num2str(2 * ticks[i])},
+                       {"FontSize", font_size},
+                       {"HorizontalAlignment", "left"},
+                       {"FontWeight", "bold"},
+                       {"Tag", tag}});
     // The names come padded as the popup keeps them; the blanks would only push the centred
     // labels off their middle.
     const auto slash = var_y.find('/');
     gfx::ylabel(ad, rt::trim_right(var_y.substr(0, slash)));
-    const gfx::Handle label = gfx::text(
-        ad, {{"Position", gfx::Value{1.025 * right, M / 2, 0}},
-             {"String",
-              slash == std::string::npos ? std::string() : rt::trim_right(var_y.substr(slash + 1))},
-             {"Rotation", 270},
-             {"FontSize", font_size},
-             {"HorizontalAlignment", "center"},
-             {"VerticalAlignment", "middle"},
-             {"FontWeight", "bold"},
-             {"Tag", tag}});
-    keep_clear_of_numbers(ad, label, numbers);
+    // A fortieth of the right limit beyond the axes. The numbers have their size in points, so
+    // on a narrow window or page they reach past that place; the drawing then moves the turned
+    // label right, clear of them.
+    gfx::text(ad, {{"Position", gfx::Value{1.025 * right, M / 2, 0}},
+                   {"String", slash == std::string::npos ? std::string()
+                                                         : rt::trim_right(var_y.substr(slash + 1))},
+                   {"Rotation", 270},
+                   {"FontSize", font_size},
+                   {"HorizontalAlignment", "center"},
+                   {"VerticalAlignment", "middle"},
+                   {"FontWeight", "bold"},
+                   {"Tag", tag}});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -305,12 +306,67 @@ std::optional<std::array<double, 2>> anchor_of(const AxesFrame& f, const gfx::Ob
     return std::array<double, 2>{px, py};
 }
 
+// The rectangle that a text object covers with its anchor at `anchor` (device units): left,
+// top, width, height around its box, turned as the text is drawn (anticlockwise on the
+// screen, whose y points down). All 0 for a text that shows nothing.
+std::array<double, 4> covered(cairo_t* cr, const gfx::Object& text, const Units& u,
+                              const std::array<double, 2>& anchor) {
+    const std::string str = prop(text, "String").text();
+    if (str.empty()) return {0, 0, 0, 0};
+    const double rot = number_prop(text, "Rotation", 0);
+    const TextBox b = draw_markup(cr, text_markup(str, text_prop(text, "Interpreter")),
+                                  text_style(text, u), 0, 0, text_prop(text, "HorizontalAlignment"),
+                                  text_prop(text, "VerticalAlignment"), rot, false);
+    const double a = -rot * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (double dx : {b.left, b.left + b.width})
+        for (double dy : {b.top, b.top + b.height}) {
+            const double x = anchor[0] + c * dx - s * dy, y = anchor[1] + s * dx + c * dy;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where a text object is drawn: at its anchor, except a label turned upright beside the right
+// edge of the plot box, such as the name of a right-hand scale placed a data distance beyond
+// the box. The texts standing on that edge beside it (the scale's numbers) have their size in
+// points, so on a narrow window or page they reach past that place; the label then moves right
+// until two screen pixels separate it from them. Only the drawing knows both sizes.
+std::optional<std::array<double, 2>> placed_anchor(cairo_t* cr, const AxesFrame& f,
+                                                   const gfx::Object& text, const Units& u) {
+    auto anchor = anchor_of(f, text, u);
+    const double edge = f.x0 + f.w;
+    if (!anchor || !((*anchor)[0] > edge) ||
+        std::fabs(std::cos(number_prop(text, "Rotation", 0) * std::numbers::pi / 180.0)) > 1e-9)
+        return anchor;
+    const auto box = covered(cr, text, u, *anchor);
+    if (!(box[2] > 0)) return anchor;
+    const gfx::Tree& t = gfx::tree();
+    double reach = -std::numeric_limits<double>::infinity();  // the texts beside it end here
+    for (gfx::Handle h : t.object(text.parent).children) {
+        const gfx::Object& o = t.object(h);
+        if (&o == &text || o.type != gfx::Type::Text || o.label || text_prop(o, "Visible") == "off")
+            continue;
+        const auto at = anchor_of(f, o, u);
+        if (!at || (*at)[0] < edge - 0.5 * u.scale || (*at)[0] >= (*anchor)[0]) continue;
+        const auto e = covered(cr, o, u, *at);
+        if (e[2] > 0 && e[1] < box[1] + box[3] && box[1] < e[1] + e[3])
+            reach = std::max(reach, e[0] + e[2]);
+    }
+    const double shift = reach + 2 * u.scale - box[0];
+    if (shift > 0) (*anchor)[0] += shift;
+    return anchor;
+}
+
 }  // namespace
 
 void draw_text_object(cairo_t* cr, const AxesFrame& f, const gfx::Object& text, const Units& u) {
     std::string str = prop(text, "String").text();
     if (str.empty()) return;
-    const auto anchor = anchor_of(f, text, u);
+    const auto anchor = placed_anchor(cr, f, text, u);
     if (!anchor) return;
     const auto [px, py] = *anchor;
     TextStyle style = text_style(text, u);
@@ -356,24 +412,9 @@ std::array<double, 4> text_extent(gfx::Handle text, double fig_w, double fig_h) 
     SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     const ContextPtr cr(cairo_create(scratch.get()));
     const Units u = units_for(cr.get(), 1);
-    const auto anchor = anchor_of(make_frame(o.parent, fig_w, fig_h), o, u);
+    const auto anchor = placed_anchor(cr.get(), make_frame(o.parent, fig_w, fig_h), o, u);
     if (!anchor) return {0, 0, 0, 0};
-    const double rot = number_prop(o, "Rotation", 0);
-    const TextBox b = draw_markup(cr.get(), text_markup(str, text_prop(o, "Interpreter")),
-                                  text_style(o, u), 0, 0, text_prop(o, "HorizontalAlignment"),
-                                  text_prop(o, "VerticalAlignment"), rot, false);
-    // the box turned as the text is drawn (anticlockwise on the screen, whose y points down)
-    const double a = -rot * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (double dx : {b.left, b.left + b.width})
-        for (double dy : {b.top, b.top + b.height}) {
-            const double x = (*anchor)[0] + c * dx - s * dy, y = (*anchor)[1] + s * dx + c * dy;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return covered(cr.get(), o, u, *anchor);
 }
 
 }  // namespace rt::render

@@ -5,7 +5,9 @@
 
 #include <QFontMetrics>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 
 #include "result_fixture.hpp"
@@ -140,6 +142,92 @@ TEST_F(ResultWindowPicture, TextsFitAndKeepClearOnCommonScreens) {
             gfx::close(fig);
             vado_test::serve_events();
         }
+    }
+}
+
+// The columns right of the plot box, within its rows, where a picture shows ink of one
+// colour: the first and the last column, and the rows it spans; all -1 for none.
+struct Ink {
+    int left = -1, right = -1, top = -1, bottom = -1;
+};
+template <class IsInk>
+Ink ink_right_of(const gfx::Picture& p, const std::array<double, 4>& box, IsInk is_ink,
+                 int from_row = 0, int to_row = 1 << 30) {
+    Ink ink;
+    const int x0 = int(std::ceil(box[0] + box[2])) + 1;
+    const int y0 = std::max(int(box[1]), from_row);
+    const int y1 = std::min(int(box[1] + box[3]), std::min(to_row, p.height - 1));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x < p.width; ++x) {
+            const std::uint8_t* c = &p.rgb[(std::size_t(y) * std::size_t(p.width) + x) * 3];
+            if (!is_ink(c[0], c[1], c[2])) continue;
+            if (ink.left < 0 || x < ink.left) ink.left = x;
+            ink.right = std::max(ink.right, x);
+            if (ink.top < 0) ink.top = y;
+            ink.bottom = y;
+        }
+    return ink;
+}
+
+// However narrow the window or the page, the right-hand label keeps clear of the numbers of
+// its scale: no red of the numbers reaches the column where the blue of the label begins.
+TEST_F(ResultWindowPicture, TheRightHandLabelKeepsClearOfItsNumbersNarrowedAndOnPaper) {
+    const vado::Rgb colours[] = {{0, 0.6, 0}, {0, 0, 0}, {0.5, 0.5, 0.5}};
+    for (int i = 0; i < 3; ++i) {
+        std::vector<double> peaks{25.67, 19.1};
+        for (double& v : peaks) v *= 1 + 0.1 * i;
+        const auto run = ramp_run(400, 3432.92 - 100 * i, 11015.77 - 120 * i, peaks);
+        gfx::set(gfx::kRoot, {{"ScreenSize", gfx::Value{1, 1, 1366, 768}}});
+        vado::plot_diag(run.x, run.y, colours[i], "Test " + std::to_string(i + 1), 1, 1,
+                        1 + 0.01 * i);
+    }
+    const gfx::Handle fig = window(1, 1);
+    const gfx::Handle ax = vado::result_axes(fig);
+    for (gfx::Handle h : gfx::findobj({{"Tag", "YTicks2" + gfx::get(fig, "Name").text()}}))
+        gfx::set(h, {{"Color", gfx::get(h, "Rotation").number() == 0 ? gfx::Value{1, 0, 0}
+                                                                     : gfx::Value{0, 0, 1}}});
+    auto expect_clear = [&](const gfx::Picture& p, const std::string& name) {
+        SCOPED_TRACE(name);
+        rt::ui::imwrite(
+            p, test_support::output_path(name + "_" + std::string(vado_test::kEdition) + ".png"),
+            "png");
+        const auto box = rt::render::plot_box(ax, p.width, p.height);
+        const Ink label =
+            ink_right_of(p, box, [](int r, int g, int b) { return b > 160 && r < 110 && g < 110; });
+        ASSERT_GE(label.left, 0) << "the label is drawn";
+        const Ink numbers = ink_right_of(
+            p, box, [](int r, int g, int b) { return r > 160 && g < 110 && b < 110; }, label.top,
+            label.bottom);
+        ASSERT_GE(numbers.right, 0) << "numbers stand beside the label";
+        EXPECT_LT(numbers.right, label.left) << "the label meets its numbers";
+        EXPECT_LT(label.right, p.width) << "the label stays on the picture";
+    };
+
+    const auto at = gfx::get(fig, "Position").numbers();
+    for (double part : {1.0, 0.8, 0.6, 0.5}) {
+        gfx::set(fig, {{"Position", gfx::Value{at[0], at[1], part * at[2], at[3]}}});
+        vado_test::serve_events();
+        expect_clear(rt::ui::getframe(fig),
+                     "result_window_narrowed_" + std::to_string(int(100 * part)));
+    }
+    gfx::set(fig, {{"Position", gfx::Value{at[0], at[1], at[2], at[3]}}});
+    vado_test::serve_events();
+    struct Paper {
+        const char* type;
+        const char* orientation;
+        gfx::Value position;  // normalized
+    };
+    const Paper papers[] = {{"usletter", "portrait", gfx::Value{0.05, 0.3, 0.9, 0.4}},
+                            {"A5", "portrait", gfx::Value{0.05, 0.05, 0.9, 0.5}},
+                            {"A4", "landscape", gfx::Value{0.05, 0.05, 0.9, 0.9}}};
+    for (const Paper& paper : papers) {
+        gfx::set(fig, {{"PaperType", paper.type},
+                       {"PaperOrientation", paper.orientation},
+                       {"PaperUnits", "normalized"},
+                       {"PaperPosition", paper.position}});
+        const auto page = rt::render::render_print_image(fig, 150);
+        expect_clear(rt::render::to_picture(page.get()),
+                     std::string("result_window_printed_") + paper.type + "_" + paper.orientation);
     }
 }
 

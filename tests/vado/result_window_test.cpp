@@ -394,11 +394,10 @@ TEST_F(ResultWindow, TheRightHandScaleShowsTheSecondCurveAtItsTrueValue) {
     const std::string y_name = row_y(1);
     const auto slash = y_name.find('/');
     EXPECT_EQ(gfx::get(found[0], "String").text(), rt::trim_right(y_name.substr(slash + 1)));
-    // a fortieth of the right limit beyond the axes, or further where the numbers reach
+    // a fortieth of the right limit beyond the axes (the drawing keeps it clear of the numbers)
     const auto label_at = gfx::get(found[0], "Position").numbers();
     ASSERT_EQ(label_at.size(), 3u);
-    EXPECT_GE(label_at[0], 1.025 * 9000);
-    EXPECT_LT(label_at[0], 1.1 * 9000);
+    EXPECT_DOUBLE_EQ(label_at[0], 1.025 * 9000);
     EXPECT_EQ(label_at[1], 15);
     EXPECT_EQ(gfx::get(found[0], "Rotation").number(), 270);
     EXPECT_EQ(gfx::get(found[0], "HorizontalAlignment").text(), "center");
