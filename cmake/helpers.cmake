@@ -1,5 +1,7 @@
-# add_suite_test(NAME name SOURCES ... LIBS ... [QT])
-# One test program per group; it joins CTest as one test so the summary counts groups.
+# add_suite_test(NAME name SOURCES ... LIBS ... [QT] [SCREENS <width>x<height> ...])
+# One test program per group; it joins CTest as one test so the summary counts groups. With
+# SCREENS it joins once per screen size instead, as name_<width>x<height>, each run on an
+# offscreen screen of that size (suite_test_screen).
 # Test programs find their fixtures through TEST_DATA_DIR; what they leave to be looked at
 # (pictures, print files) goes to TEST_OUTPUT_DIR, their own folder in the build tree, in
 # which CTest also runs them.
@@ -7,7 +9,7 @@
 set(SUITE_LOCPATH "${CMAKE_BINARY_DIR}/locales")
 
 function(add_suite_test)
-  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS;SCREENS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
@@ -22,10 +24,19 @@ function(add_suite_test)
     TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     PROJECT_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
     TEST_OUTPUT_DIR="${output}")
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY "${output}")
   set_property(GLOBAL APPEND PROPERTY SUITE_TEST_PROGRAMS ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCPATH=${SUITE_LOCPATH}" TIMEOUT 600)
+  set(tests ${T_NAME})
+  if(T_SCREENS)
+    list(TRANSFORM T_SCREENS PREPEND "${T_NAME}_" OUTPUT_VARIABLE tests)
+  endif()
+  foreach(test ${tests})
+    add_test(NAME ${test} COMMAND ${T_NAME} WORKING_DIRECTORY "${output}")
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCPATH=${SUITE_LOCPATH}" TIMEOUT 600)
+  endforeach()
+  foreach(screen ${T_SCREENS})
+    suite_test_screen(TEST ${T_NAME}_${screen} SIZE ${screen})
+  endforeach()
 endfunction()
 
 # suite_test_screen(TEST name SIZE <width>x<height>): the Qt test `name` runs on an offscreen

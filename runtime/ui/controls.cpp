@@ -10,7 +10,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <cmath>
 
 #include "runtime/graphics/placement.hpp"
@@ -29,6 +33,10 @@ namespace {
 constexpr const char* kInactive = "rt_inactive";
 constexpr const char* kControl = "rt_control";
 constexpr const char* kFocus = "rt_focus";
+constexpr const char* kAskedFont = "rt_asked_font";
+// The smallest font a text is drawn in to fit its place, in points and in pixels.
+constexpr double kSmallestPoints = 6;
+constexpr int kSmallestPixels = 8;
 
 // An "inactive" control looks enabled but takes no input: its mouse and key events stop here
 // and reach neither the control nor the window under it.
@@ -61,6 +69,82 @@ InputBlocker* blocker() {
     static InputBlocker* b = new InputBlocker(qApp);
     return b;
 }
+
+// Whether the control's text shows whole in font f: within the box its style draws the text
+// in, one line high; a label's text wrapped at its blanks; every row of a popup or a list. An
+// edit scrolls its text sideways, so only its line's height counts.
+bool text_fits(QWidget* w, const QFont& f) {
+    const QFontMetrics m(f);
+    auto line = [&](const QString& text, const QRect& room) {
+        return text.isEmpty() ||
+               (m.horizontalAdvance(text) <= room.width() && m.height() <= room.height() + 1);
+    };
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const auto element = qobject_cast<QPushButton*>(b)    ? QStyle::SE_PushButtonContents
+                             : qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonContents
+                                                              : QStyle::SE_CheckBoxContents;
+        return line(b->text(), b->style()->subElementRect(element, &opt, b));
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty()) return true;
+        const QRect room = l->contentsRect();
+        const QRect used = m.boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                          int(l->alignment()) | Qt::TextWordWrap, l->text());
+        return used.width() <= room.width() && used.height() <= room.height() + 1;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const QRect room =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i)
+            if (!line(c->itemText(i), room)) return false;
+        return true;
+    }
+    if (auto* l = qobject_cast<QListWidget*>(w)) {
+        for (int i = 0; i < l->count(); ++i)
+            if (!line(l->item(i)->text(), l->viewport()->rect())) return false;
+        return true;
+    }
+    if (qobject_cast<QLineEdit*>(w)) return m.height() <= w->height();
+    return true;
+}
+
+// Draws the control's text in the font its properties ask for or, where that font cannot show
+// it whole in the control's place (a translation longer than the text the place was measured
+// for), in the largest smaller size that can, down to a size that is still read with ease.
+void fit_font(QWidget* w) {
+    const QVariant asked = w->property(kAskedFont);
+    if (!asked.isValid()) return;
+    QFont f = asked.value<QFont>();
+    if (w->width() > 0 && w->height() > 0 && !text_fits(w, f)) {
+        if (f.pixelSize() > 0) {
+            while (f.pixelSize() > kSmallestPixels && !text_fits(w, f))
+                f.setPixelSize(f.pixelSize() - 1);
+        } else {
+            while (f.pointSizeF() - 0.25 >= kSmallestPoints && !text_fits(w, f))
+                f.setPointSizeF(f.pointSizeF() - 0.25);
+        }
+    }
+    if (w->font() != f) w->setFont(f);
+}
+
+// A control's widget that fits its text anew whenever its place changes size, once the widget
+// itself has followed (a list's rows are measured in its viewport, which follows then).
+template <class Widget>
+class Fitted : public Widget {
+  public:
+    using Widget::Widget;
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        Widget::resizeEvent(e);
+        fit_font(this);
+    }
+};
 
 // The 0-based row a list's Value names, or -1 for none (also for NaN and values far out of
 // range, which a parameter file can hold).
@@ -177,7 +261,7 @@ bool is_on(Handle h) {
 QWidget* make_control(Handle h, const std::string& style, QWidget* parent, ControlHooks hooks) {
     QWidget* w = nullptr;
     if (style == "pushbutton" || style == "togglebutton") {
-        auto* b = new QPushButton(parent);
+        auto* b = new Fitted<QPushButton>(parent);
         b->setAutoDefault(false);
         if (style == "togglebutton") {
             b->setCheckable(true);
@@ -192,9 +276,9 @@ QWidget* make_control(Handle h, const std::string& style, QWidget* parent, Contr
     } else if (style == "checkbox" || style == "radiobutton") {
         QAbstractButton* b = nullptr;
         if (style == "checkbox") {
-            b = new QCheckBox(parent);
+            b = new Fitted<QCheckBox>(parent);
         } else {
-            auto* r = new QRadioButton(parent);
+            auto* r = new Fitted<QRadioButton>(parent);
             r->setAutoExclusive(false);
             b = r;
         }
@@ -204,26 +288,26 @@ QWidget* make_control(Handle h, const std::string& style, QWidget* parent, Contr
         });
         w = b;
     } else if (style == "edit") {
-        auto* e = new QLineEdit(parent);
+        auto* e = new Fitted<QLineEdit>(parent);
         e->setFrame(true);
         QObject::connect(e, &QLineEdit::textEdited, e, [hooks](const QString& s) {
             hooks.user_changed({{"String", Value(s.toStdString())}});
         });
         w = e;
     } else if (style == "text") {
-        auto* l = new QLabel(parent);
+        auto* l = new Fitted<QLabel>(parent);
         l->setWordWrap(true);
         l->setTextFormat(Qt::PlainText);
         w = l;
     } else if (style == "popupmenu") {
-        auto* c = new QComboBox(parent);
+        auto* c = new Fitted<QComboBox>(parent);
         QObject::connect(c, &QComboBox::activated, c, [hooks](int i) {
             hooks.user_changed({{"Value", Value(double(i + 1))}});
             hooks.run_callback();
         });
         w = c;
     } else if (style == "listbox") {
-        auto* l = new QListWidget(parent);
+        auto* l = new Fitted<QListWidget>(parent);
         l->setSelectionMode(QAbstractItemView::SingleSelection);
         QObject::connect(l, &QListWidget::currentRowChanged, l, [h, hooks](int row) {
             if (row < 0 || tree().get(h, "String").is_empty()) return;
@@ -254,7 +338,7 @@ void update_control(Handle h, QWidget* w) {
     w->setProperty(kInactive, inactive);
     w->setFocusPolicy(inactive ? Qt::NoFocus : Qt::FocusPolicy(w->property(kFocus).toInt()));
     w->setToolTip(QString::fromStdString(text_of(h, "TooltipString")));
-    w->setFont(font_of(h, style, w));
+    w->setProperty(kAskedFont, font_of(h, style, w));
     bool fill = style == "text" || style == "checkbox" || style == "radiobutton" ||
                 style == "frame" || style == "pushbutton" || style == "togglebutton";
     apply_colors(h, w, fill);
@@ -308,6 +392,7 @@ void update_control(Handle h, QWidget* w) {
         else
             l->setCurrentRow(-1);
     }
+    fit_font(w);
     w->setVisible(text_of(h, "Visible") == "on");
 }
 
