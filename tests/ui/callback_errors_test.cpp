@@ -117,6 +117,52 @@ TEST(ProgramEnd, WaitsForTheErrorDialogOfTheLastCallback) {
     EXPECT_EQ(read, "x1 has to be larger than x2");
 }
 
+// A callback that closes every window and then opens the next one: the program goes on
+// serving the new window until the user closes it.
+TEST(ProgramEnd, GoesOnWhenACallbackReplacesTheLastWindow) {
+    gfx::tree().reset();
+    set_dialogs(nullptr);
+    auto open = [] { gfx::figure({{"Units", "pixels"}, {"Position", Value{50, 50, 200, 100}}}); };
+    script::OperationTable table;
+    table.add({"start",
+               [&](const script::Args&, int) {
+                   open();
+                   post_callback("replace");
+                   return script::Outs{};
+               },
+               0, 0});
+    table.add({"replace",
+               [&](const script::Args&, int) {
+                   gfx::close_all();
+                   open();
+                   return script::Outs{};
+               },
+               0, 0});
+    bool open_later = false;
+    QTimer user;  // looks a while after the start, then closes the window
+    int ticks = 0;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (++ticks < 10) return;
+        user.stop();
+        open_later = !gfx::tree().figures().empty();
+        gfx::close_all();
+    });
+    user.start(10);
+    bool hung = false;  // a program that does not end ends all the same
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [&] {
+        hung = true;
+        QApplication::quit();
+    });
+    guard.start(5000);
+    run(table, 0, nullptr);
+    script::set_program_table(nullptr);
+    EXPECT_TRUE(open_later) << "the program ended with the window it had just opened";
+    EXPECT_FALSE(hung) << "the program went on after its last window was closed";
+    EXPECT_TRUE(gfx::tree().figures().empty());
+}
+
 std::vector<QMessageBox*> open_boxes() {
     std::vector<QMessageBox*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
