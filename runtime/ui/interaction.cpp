@@ -4,8 +4,10 @@
 #include <QRubberBand>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <vector>
 
 #include "runtime/graphics/axis_limits.hpp"
@@ -145,14 +147,16 @@ void Zoom::restore(Handle ax) {
 ClientMouse::ClientMouse(Handle fig, QWidget* client, FigureHost& host)
     : fig_(fig), client_(client), host_(host), zoom_(fig, client) {}
 
-std::map<Handle, std::array<double, 2>> ClientMouse::points_at(QPointF pos) const {
+namespace {
+
+// Where the mouse is in every axes of the figure, for a client area of the given size: what to
+// store as CurrentPoint.
+std::map<Handle, std::array<double, 2>> points_at(Handle fig, QPointF pos, QSizeF size) {
     std::map<Handle, std::array<double, 2>> out;
-    if (!tree().exists(fig_)) return out;
-    for (Handle c : tree().object(fig_).children) {
+    for (Handle c : tree().object(fig).children) {
         if (tree().type_of(c) != gfx::Type::Axes) continue;
         try {
-            out[c] =
-                rt::render::pixel_to_data(c, pos.x(), pos.y(), client_->width(), client_->height());
+            out[c] = rt::render::pixel_to_data(c, pos.x(), pos.y(), size.width(), size.height());
         } catch (const std::exception& e) {
             std::cerr << e.what() << '\n';
         }
@@ -160,17 +164,21 @@ std::map<Handle, std::array<double, 2>> ClientMouse::points_at(QPointF pos) cons
     return out;
 }
 
+}  // namespace
+
 void ClientMouse::post_event(const char* handler, QPointF pos, bool always_point) {
     // The point is where the mouse was when the event arrived; the handler is read when the
     // event is served, in order: a handler run by an earlier event (a press that arms the
-    // motion and release handlers) serves the events that arrived with it.
-    std::map<Handle, std::array<double, 2>> points = points_at(pos);
-    host_.post([fig = fig_, &host = host_, handler, always_point, points = std::move(points)] {
+    // motion and release handlers) serves the events that arrived with it. The pixel and the
+    // size of the client area are taken at arrival and turned into data units only when the
+    // event is served and the point is wanted: finding automatic limits reads every line of
+    // the axes, which a move that nobody handles must not pay for.
+    const QSizeF size = client_->size();
+    host_.post([fig = fig_, &host = host_, handler, always_point, pos, size] {
         if (!tree().exists(fig)) return;
         const std::string callback = text_of(fig, handler);
         if (callback.empty() && !always_point) return;
-        for (const auto& [ax, p] : points) {
-            if (!tree().exists(ax)) continue;
+        for (const auto& [ax, p] : points_at(fig, pos, size)) {
             gfx::Matrix m(2, 3);
             m(0, 0) = m(1, 0) = p[0];
             m(0, 1) = m(1, 1) = p[1];

@@ -7,7 +7,6 @@
 // the axes had before the first zoom. It writes XLim and YLim into the tree and never runs the
 // window's button functions.
 #include <QPointF>
-#include <array>
 #include <map>
 
 #include "runtime/graphics/object_tree.hpp"
@@ -60,9 +59,10 @@ class Zoom {
     QRubberBand* band_ = nullptr;
 };
 
-// The mouse of one client area: handed to the zoom while it is on; otherwise every press,
-// move and release stores the current point of each axes and runs the figure's
-// WindowButtonDownFcn, WindowButtonMotionFcn or WindowButtonUpFcn from the event queue.
+// The mouse of one client area: handed to the zoom while it is on; otherwise every press, and
+// every move and release whose handler is set when it is served, stores the current point of
+// each axes and runs the figure's WindowButtonDownFcn, WindowButtonMotionFcn or
+// WindowButtonUpFcn from the event queue.
 class ClientMouse {
   public:
     ClientMouse(gfx::Handle fig, QWidget* client, FigureHost& host);
@@ -75,8 +75,6 @@ class ClientMouse {
     void release(QMouseEvent* e);
 
   private:
-    // Where the mouse is in every axes: what to store as CurrentPoint.
-    std::map<gfx::Handle, std::array<double, 2>> points_at(QPointF pos) const;
     // Runs the window's handler property (read when the event is served) with the point of
     // `pos`; `always_point`: the point is stored even when no handler is set.
     void post_event(const char* handler, QPointF pos, bool always_point);

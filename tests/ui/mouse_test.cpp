@@ -202,6 +202,26 @@ TEST_F(Mouse, HandlersSetByAnEarlierEventServeTheEventsQueuedAfterIt) {
     }
 }
 
+// The handler runs later than the event arrived; it still reads the point the mouse was at
+// then, also when the window has changed its size in between.
+TEST_F(Mouse, TheHandlerReadsWhereTheMouseWasWhenTheEventArrived) {
+    std::array<double, 2> point{};
+    op("down", [&] {
+        auto m = tree().get(ax, "CurrentPoint").matrix();
+        point = {m(0, 0), m(0, 1)};
+    });
+    tree().set(fig, "WindowButtonDownFcn", "down");
+    QWidget* c = client(fig);
+    QTest::mousePress(c, Qt::LeftButton, {}, at(4, 0.5));
+    c->resize(200, 150);
+    serve();
+    QTest::mouseRelease(c, Qt::LeftButton, {}, at(4, 0.5));
+    serve();
+    ASSERT_EQ(ran, (std::vector<std::string>{"down"}));
+    EXPECT_NEAR(point[0], 4, 0.05);
+    EXPECT_NEAR(point[1], 0.5, 0.01);
+}
+
 TEST_F(Mouse, APressOnAControlIsNotAPressOnTheWindow) {
     op("down");
     op("pushed");
