@@ -104,7 +104,7 @@ BENCHMARK(BM_OpenEditor)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmar
 
 // Where a data point of the editor axes lies on the window.
 QPoint at(rt::gfx::Handle window, double x, double y) {
-    QWidget* c = rt::ui::realizer().client(window);
+    QWidget* c = rt::ui::realizer().client_area(window);
     const rt::gfx::Handle ax = vado::editor_axes(vado::strings(), window);
     const auto p = rt::render::data_to_pixel(ax, x, y, c->width(), c->height());
     return QPoint(int(std::lround(p[0])), int(std::lround(p[1])));
@@ -117,7 +117,7 @@ void BM_EraserStroke(benchmark::State& state) {
     bench::start_program();
     const bool release = state.range(0) == 1;
     in_editor([&](rt::gfx::Handle window) {
-        QWidget* c = rt::ui::realizer().client(window);
+        QWidget* c = rt::ui::realizer().client_area(window);
         rt::ui::drawnow();
         double y = 3000;
         for (auto _ : state) {

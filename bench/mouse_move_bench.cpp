@@ -97,21 +97,21 @@ void cache_edited_runs(int runs) {
 }
 
 // A point of the main window on none of its controls: where a move reaches the window itself.
-QPoint free_point(QWidget* client) {
-    for (int y = client->height() - 2; y > 0; y -= 4)
-        for (int x = 2; x < client->width(); x += 4)
-            if (!client->childAt(x, y) && !client->childAt(x + 3, y)) return QPoint(x, y);
+QPoint free_point(QWidget* client_area) {
+    for (int y = client_area->height() - 2; y > 0; y -= 4)
+        for (int x = 2; x < client_area->width(); x += 4)
+            if (!client_area->childAt(x, y) && !client_area->childAt(x + 3, y)) return QPoint(x, y);
     return QPoint(1, 1);
 }
 
 void BM_MouseMoveOverMainWindow(benchmark::State& state) {
     bench::start_program();
     cache_edited_runs(int(state.range(0)));
-    QWidget* client = rt::ui::realizer().client(vado::main_window());
-    const QPoint at = free_point(client);
+    QWidget* client_area = rt::ui::realizer().client_area(vado::main_window());
+    const QPoint at = free_point(client_area);
     int step = 0;
     for (auto _ : state) {
-        QTest::mouseMove(client, at + QPoint(step, 0));
+        QTest::mouseMove(client_area, at + QPoint(step, 0));
         rt::ui::drawnow();
         step = 3 - step;
     }

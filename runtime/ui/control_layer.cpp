@@ -15,9 +15,9 @@ namespace rt::ui {
 using gfx::Handle;
 using gfx::tree;
 
-ControlLayer::ControlLayer(Handle fig, QWidget* client, FigureHost& host,
+ControlLayer::ControlLayer(Handle fig, QWidget* client_area, FigureHost& host,
                            std::function<void()> restacked)
-    : fig_(fig), client_(client), host_(host), restacked_(std::move(restacked)) {}
+    : fig_(fig), client_area_(client_area), host_(host), restacked_(std::move(restacked)) {}
 
 QWidget* ControlLayer::control(Handle h) const {
     auto it = controls_.find(h);
@@ -49,7 +49,7 @@ void ControlLayer::build(Handle h) {
         std::string cb = text_of(h, "Callback");
         if (!cb.empty()) host.post_callback(cb);
     };
-    QWidget* w = make_control(h, slot.style, client_, std::move(hooks));
+    QWidget* w = make_control(h, slot.style, client_area_, std::move(hooks));
     slot.widget = w;
     apply(h);
     // later controls lie above earlier ones, also after a control was made anew
@@ -120,7 +120,7 @@ void ControlLayer::clear() {
 }
 
 render::ControlPainter ControlLayer::painter() const {
-    return control_painter(fig_, client_, [this](Handle h) { return control(h); });
+    return control_painter(fig_, client_area_, [this](Handle h) { return control(h); });
 }
 
 }  // namespace rt::ui

@@ -17,9 +17,9 @@ namespace rt::ui {
 
 class ControlLayer {
   public:
-    // The widgets are children of `client`; `restacked` runs after the widgets were stacked
+    // The widgets are children of `client_area`; `restacked` runs after the widgets were stacked
     // anew, for what must stay above every control.
-    ControlLayer(gfx::Handle fig, QWidget* client, FigureHost& host,
+    ControlLayer(gfx::Handle fig, QWidget* client_area, FigureHost& host,
                  std::function<void()> restacked);
     ControlLayer(const ControlLayer&) = delete;
     ControlLayer& operator=(const ControlLayer&) = delete;
@@ -50,7 +50,7 @@ class ControlLayer {
     void place(gfx::Handle h, QWidget* w);
 
     gfx::Handle fig_;
-    QWidget* client_;
+    QWidget* client_area_;
     FigureHost& host_;
     std::function<void()> restacked_;
     std::map<gfx::Handle, Control> controls_;

@@ -62,32 +62,32 @@ QCursor custom_cursor(Handle fig) {
 
 }  // namespace
 
-// ---- Canvas ---------------------------------------------------------------------------------
+// ---- ClientArea -----------------------------------------------------------------------------
 
-Canvas::Canvas(FigureWindow* owner) : QWidget(owner), owner_(owner) {
+ClientArea::ClientArea(FigureWindow* owner) : QWidget(owner), owner_(owner) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setMinimumSize(1, 1);
 }
 
-void Canvas::paintEvent(QPaintEvent*) {
+void ClientArea::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    owner_->paint_canvas(p);
+    owner_->paint_client_area(p);
 }
-void Canvas::resizeEvent(QResizeEvent*) {
-    owner_->canvas_resized();
+void ClientArea::resizeEvent(QResizeEvent*) {
+    owner_->client_area_resized();
 }
-void Canvas::mousePressEvent(QMouseEvent* e) {
+void ClientArea::mousePressEvent(QMouseEvent* e) {
     owner_->mouse().press(e, false);
 }
-void Canvas::mouseDoubleClickEvent(QMouseEvent* e) {
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* e) {
     owner_->mouse().press(e, true);
 }
-void Canvas::mouseMoveEvent(QMouseEvent* e) {
+void ClientArea::mouseMoveEvent(QMouseEvent* e) {
     owner_->mouse().move(e);
 }
-void Canvas::mouseReleaseEvent(QMouseEvent* e) {
+void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
     owner_->mouse().release(e);
 }
 
@@ -122,11 +122,11 @@ FigureWindow::FigureWindow(Handle fig, FigureHost& host)
     layout->addWidget(toolbar_);
     apply_texts();
 
-    canvas_ = new Canvas(this);
-    layout->addWidget(canvas_, 1);
-    mouse_ = std::make_unique<ClientMouse>(fig_, canvas_, host_);
+    client_area_ = new ClientArea(this);
+    layout->addWidget(client_area_, 1);
+    mouse_ = std::make_unique<ClientAreaMouse>(fig_, client_area_, host_);
     // the zoom's rubber band stays above the controls
-    controls_ = std::make_unique<ControlLayer>(fig_, canvas_, host_,
+    controls_ = std::make_unique<ControlLayer>(fig_, client_area_, host_,
                                                [this] { mouse_->zoom().raise_band(); });
 
     apply_title();
@@ -245,9 +245,9 @@ void FigureWindow::write_back_geometry() {
     if (size() == requested_size_ && geometry().topLeft() == requested_pos_) return;
     auto screen = tree().get(gfx::kRoot, "ScreenSize").numbers();
     double screen_h = screen.size() == 4 ? screen[3] : 1080;
-    QPoint tl = canvas_->mapTo(this, QPoint(0, 0)) + geometry().topLeft();
-    std::array<double, 4> px{double(tl.x()), screen_h - tl.y() - canvas_->height(),
-                             double(canvas_->width()), double(canvas_->height())};
+    QPoint tl = client_area_->mapTo(this, QPoint(0, 0)) + geometry().topLeft();
+    std::array<double, 4> px{double(tl.x()), screen_h - tl.y() - client_area_->height(),
+                             double(client_area_->width()), double(client_area_->height())};
     requested_size_ = size();
     requested_pos_ = geometry().topLeft();
     auto cur = gfx::pixel_position(tree(), fig_);
@@ -260,7 +260,7 @@ void FigureWindow::write_back_geometry() {
     --updating_;
 }
 
-void FigureWindow::canvas_resized() {
+void FigureWindow::client_area_resized() {
     write_back_geometry();
     controls_->layout();
     mark_dirty();
@@ -303,33 +303,33 @@ void FigureWindow::figure_changed(const std::string& property) {
 // ---- axes content ---------------------------------------------------------------------------
 
 void FigureWindow::content_changed(Handle h, const std::string& property) {
-    if (cache_.changed(h, property)) canvas_->update();
+    if (cache_.changed(h, property)) client_area_->update();
 }
 
 void FigureWindow::content_deleted(Handle h) {
     mouse_->zoom().forget(h);
     cache_.deleted(h);
-    if (canvas_) canvas_->update();
+    if (client_area_) client_area_->update();
 }
 
 void FigureWindow::mark_dirty() {
     cache_.invalidate();
-    if (canvas_) canvas_->update();
+    if (client_area_) client_area_->update();
 }
 
 const QImage& FigureWindow::frame() {
-    const double dpr = canvas_->devicePixelRatioF();
-    return cache_.frame(QSize(std::max(1, int(std::lround(canvas_->width() * dpr))),
-                              std::max(1, int(std::lround(canvas_->height() * dpr)))),
+    const double dpr = client_area_->devicePixelRatioF();
+    return cache_.frame(QSize(std::max(1, int(std::lround(client_area_->width() * dpr))),
+                              std::max(1, int(std::lround(client_area_->height() * dpr)))),
                         dpr);
 }
 
-void FigureWindow::paint_canvas(QPainter& p) {
+void FigureWindow::paint_client_area(QPainter& p) {
     p.drawImage(0, 0, frame());
 }
 
 void FigureWindow::flush() {
-    if (isVisible() && cache_.stale()) canvas_->repaint();
+    if (isVisible() && cache_.stale()) client_area_->repaint();
 }
 
 // ---- controls -------------------------------------------------------------------------------

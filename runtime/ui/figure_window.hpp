@@ -25,9 +25,9 @@ namespace rt::ui {
 class FigureWindow;
 
 // The client area.
-class Canvas : public QWidget {
+class ClientArea : public QWidget {
   public:
-    explicit Canvas(FigureWindow* owner);
+    explicit ClientArea(FigureWindow* owner);
     FigureWindow* owner() const { return owner_; }
 
   protected:
@@ -48,7 +48,7 @@ class FigureWindow : public QWidget {
     ~FigureWindow() override;
 
     gfx::Handle handle() const { return fig_; }
-    Canvas* canvas() const { return canvas_; }
+    ClientArea* client_area() const { return client_area_; }
     QWidget* control(gfx::Handle h) const;
 
     // Tree events for this figure and everything in it.
@@ -72,10 +72,10 @@ class FigureWindow : public QWidget {
     void set_zoom(ZoomMode mode);
     ZoomMode zoom_mode() const;
 
-    // Called by the canvas.
-    void canvas_resized();
-    void paint_canvas(QPainter& p);
-    ClientMouse& mouse() { return *mouse_; }
+    // Called by the client area.
+    void client_area_resized();
+    void paint_client_area(QPainter& p);
+    ClientAreaMouse& mouse() { return *mouse_; }
 
   protected:
     void changeEvent(QEvent*) override;
@@ -98,7 +98,7 @@ class FigureWindow : public QWidget {
 
     gfx::Handle fig_;
     FigureHost& host_;
-    Canvas* canvas_ = nullptr;
+    ClientArea* client_area_ = nullptr;
     QMenuBar* menu_ = nullptr;
     QMenu* file_menu_ = nullptr;
     QAction* print_action_ = nullptr;
@@ -113,7 +113,7 @@ class FigureWindow : public QWidget {
     QPoint requested_pos_;
 
     FrameCache cache_;  // the axes content as last drawn
-    std::unique_ptr<ClientMouse> mouse_;
+    std::unique_ptr<ClientAreaMouse> mouse_;
     std::unique_ptr<ControlLayer> controls_;
 };
 

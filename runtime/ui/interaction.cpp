@@ -27,8 +27,10 @@ constexpr double kClickSlop = 4.0;
 
 }  // namespace
 
-Zoom::Zoom(Handle fig, QWidget* canvas)
-    : fig_(fig), canvas_(canvas), band_(new QRubberBand(QRubberBand::Rectangle, canvas)) {
+Zoom::Zoom(Handle fig, QWidget* client_area)
+    : fig_(fig),
+      client_area_(client_area),
+      band_(new QRubberBand(QRubberBand::Rectangle, client_area)) {
     band_->hide();
 }
 
@@ -42,7 +44,8 @@ void Zoom::set_mode(ZoomMode mode) {
 
 void Zoom::press(QMouseEvent* e, bool double_click) {
     QPointF pos = e->position();
-    Handle ax = rt::render::axes_at(fig_, pos.x(), pos.y(), canvas_->width(), canvas_->height());
+    Handle ax =
+        rt::render::axes_at(fig_, pos.x(), pos.y(), client_area_->width(), client_area_->height());
     if (double_click) {
         if (ax)
             restore(ax);
@@ -111,7 +114,8 @@ void Zoom::remember_limits(Handle ax) {
 
 void Zoom::click(Handle ax, QPointF pos, double factor) {
     remember_limits(ax);
-    auto p = rt::render::pixel_to_data(ax, pos.x(), pos.y(), canvas_->width(), canvas_->height());
+    auto p = rt::render::pixel_to_data(ax, pos.x(), pos.y(), client_area_->width(),
+                                       client_area_->height());
     auto xl = gfx::limits(tree(), ax, 'X'), yl = gfx::limits(tree(), ax, 'Y');
     double hx = (xl[1] - xl[0]) * factor / 2, hy = (yl[1] - yl[0]) * factor / 2;
     if (!(hx > 0) || !(hy > 0) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return;
@@ -120,7 +124,7 @@ void Zoom::click(Handle ax, QPointF pos, double factor) {
 
 void Zoom::rect(Handle ax, QPointF a, QPointF b) {
     remember_limits(ax);
-    double w = canvas_->width(), h = canvas_->height();
+    double w = client_area_->width(), h = client_area_->height();
     auto pa = rt::render::pixel_to_data(ax, a.x(), a.y(), w, h);
     auto pb = rt::render::pixel_to_data(ax, b.x(), b.y(), w, h);
     gfx::Props props;
@@ -142,10 +146,10 @@ void Zoom::restore(Handle ax) {
                {{"XLim", s.xlim}, {"YLim", s.ylim}, {"XLimMode", s.xmode}, {"YLimMode", s.ymode}});
 }
 
-// ---- ClientMouse --------------------------------------------------------------------------
+// ---- ClientAreaMouse ------------------------------------------------------------------------
 
-ClientMouse::ClientMouse(Handle fig, QWidget* client, FigureHost& host)
-    : fig_(fig), client_(client), host_(host), zoom_(fig, client) {}
+ClientAreaMouse::ClientAreaMouse(Handle fig, QWidget* client_area, FigureHost& host)
+    : fig_(fig), client_area_(client_area), host_(host), zoom_(fig, client_area) {}
 
 namespace {
 
@@ -166,14 +170,14 @@ std::map<Handle, std::array<double, 2>> points_at(Handle fig, QPointF pos, QSize
 
 }  // namespace
 
-void ClientMouse::post_event(const char* handler, QPointF pos, bool always_point) {
+void ClientAreaMouse::post_event(const char* handler, QPointF pos, bool always_point) {
     // The point is where the mouse was when the event arrived; the handler is read when the
     // event is served, in order: a handler run by an earlier event (a press that arms the
     // motion and release handlers) serves the events that arrived with it. The pixel and the
     // size of the client area are taken at arrival and turned into data units only when the
     // event is served and the point is wanted: finding automatic limits reads every line of
     // the axes, which a move that nobody handles must not pay for.
-    const QSizeF size = client_->size();
+    const QSizeF size = client_area_->size();
     host_.post([fig = fig_, &host = host_, handler, always_point, pos, size] {
         if (!tree().exists(fig)) return;
         const std::string callback = text_of(fig, handler);
@@ -190,7 +194,7 @@ void ClientMouse::post_event(const char* handler, QPointF pos, bool always_point
     });
 }
 
-void ClientMouse::press(QMouseEvent* e, bool double_click) {
+void ClientAreaMouse::press(QMouseEvent* e, bool double_click) {
     if (!tree().exists(fig_)) return;
     QPointF pos = e->position();
     if (zoom_.mode() != ZoomMode::Off) {
@@ -201,7 +205,7 @@ void ClientMouse::press(QMouseEvent* e, bool double_click) {
     post_event("WindowButtonDownFcn", pos, true);
 }
 
-void ClientMouse::move(QMouseEvent* e) {
+void ClientAreaMouse::move(QMouseEvent* e) {
     if (!tree().exists(fig_)) return;
     QPointF pos = e->position();
     if (zoom_.mode() != ZoomMode::Off) {
@@ -211,7 +215,7 @@ void ClientMouse::move(QMouseEvent* e) {
     post_event("WindowButtonMotionFcn", pos, false);
 }
 
-void ClientMouse::release(QMouseEvent* e) {
+void ClientAreaMouse::release(QMouseEvent* e) {
     if (!tree().exists(fig_)) return;
     QPointF pos = e->position();
     if (zoom_.mode() != ZoomMode::Off) {

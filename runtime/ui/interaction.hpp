@@ -24,7 +24,7 @@ enum class ZoomMode { Off, In, Out };
 // of a drag. The window hands it the mouse while the mode is not Off.
 class Zoom {
   public:
-    Zoom(gfx::Handle fig, QWidget* canvas);
+    Zoom(gfx::Handle fig, QWidget* client_area);
 
     ZoomMode mode() const { return mode_; }
     void set_mode(ZoomMode mode);
@@ -50,7 +50,7 @@ class Zoom {
     };
 
     gfx::Handle fig_;
-    QWidget* canvas_;
+    QWidget* client_area_;
     ZoomMode mode_ = ZoomMode::Off;
     std::map<gfx::Handle, SavedLimits> saved_limits_;
     bool dragging_ = false;
@@ -63,9 +63,9 @@ class Zoom {
 // every move and release whose handler is set when it is served, stores the current point of
 // each axes and runs the figure's WindowButtonDownFcn, WindowButtonMotionFcn or
 // WindowButtonUpFcn from the event queue.
-class ClientMouse {
+class ClientAreaMouse {
   public:
-    ClientMouse(gfx::Handle fig, QWidget* client, FigureHost& host);
+    ClientAreaMouse(gfx::Handle fig, QWidget* client_area, FigureHost& host);
 
     Zoom& zoom() { return zoom_; }
     const Zoom& zoom() const { return zoom_; }
@@ -80,7 +80,7 @@ class ClientMouse {
     void post_event(const char* handler, QPointF pos, bool always_point);
 
     gfx::Handle fig_;
-    QWidget* client_;
+    QWidget* client_area_;
     FigureHost& host_;
     Zoom zoom_;
 };

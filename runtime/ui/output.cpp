@@ -63,11 +63,11 @@ void print(Handle fig, const std::string& file, const std::string& device,
 }
 
 gfx::Picture getframe(Handle fig) {
-    QWidget* client = realizer().client(fig);
+    QWidget* client_area = realizer().client_area(fig);
     QWidget* window = realizer().window(fig);
-    if (!client || !window) throw Error("Invalid figure handle.");
+    if (!client_area || !window) throw Error("Invalid figure handle.");
     QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
-    return to_picture(client->grab().toImage());
+    return to_picture(client_area->grab().toImage());
 }
 
 void imwrite(const gfx::Picture& picture, const std::string& file, const std::string& type) {

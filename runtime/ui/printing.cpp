@@ -58,11 +58,11 @@ void write_picture(const std::string& file, const QImage& image, const char* for
                                  std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-render::ControlPainter control_painter(Handle fig, const QWidget* client,
+render::ControlPainter control_painter(Handle fig, const QWidget* client_area,
                                        std::function<QWidget*(Handle)> control_of) {
-    return [fig, client, control_of = std::move(control_of)](cairo_t* cr, double width,
-                                                             double height, double scale) {
-        if (!client || client->width() <= 0 || client->height() <= 0) return;
+    return [fig, client_area, control_of = std::move(control_of)](cairo_t* cr, double width,
+                                                                  double height, double scale) {
+        if (!client_area || client_area->width() <= 0 || client_area->height() <= 0) return;
         double res = scale >= 1 ? 1.0 : 2.0 / scale;  // picture pixels per device unit
         auto kids = tree().object(fig).children;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
@@ -71,9 +71,10 @@ render::ControlPainter control_painter(Handle fig, const QWidget* client,
             QWidget* w = control_of(*it);
             if (!w || w->width() <= 0 || w->height() <= 0) continue;
             QRect g = w->geometry();
-            double x = width * g.x() / client->width(), y = height * g.y() / client->height();
-            double dw = width * g.width() / client->width();
-            double dh = height * g.height() / client->height();
+            double x = width * g.x() / client_area->width(),
+                   y = height * g.y() / client_area->height();
+            double dw = width * g.width() / client_area->width();
+            double dh = height * g.height() / client_area->height();
             int pw = std::max(1, int(std::lround(dw * res))),
                 ph = std::max(1, int(std::lround(dh * res)));
             QImage img(pw, ph, QImage::Format_ARGB32_Premultiplied);

@@ -22,11 +22,11 @@ void print_figure(gfx::Handle fig, const std::string& file, const std::string& d
 // name without any "."), ".tif"/".tiff", ".pdf", colour PostScript for anything else.
 std::string device_for_file(const std::string& file);
 
-// Paints the figure's controls as pictures over the axes, as they look on screen in `client`,
+// Paints the figure's controls as pictures over the axes, as they look on screen in `client_area`,
 // oldest first; each is drawn anew at the resolution of the output (at least twice the
 // screen's for PDF and PostScript), so texts stay sharp. `control_of` gives a control's widget,
 // nullptr when it has none.
-render::ControlPainter control_painter(gfx::Handle fig, const QWidget* client,
+render::ControlPainter control_painter(gfx::Handle fig, const QWidget* client_area,
                                        std::function<QWidget*(gfx::Handle)> control_of);
 
 // Writes the picture in Qt's image `format` ("PNG", "JPEG", ...) atomically: a failed write

@@ -68,9 +68,9 @@ QWidget* Realizer::window(Handle fig) const {
     return impl_->window_of(fig);
 }
 
-QWidget* Realizer::client(Handle fig) const {
+QWidget* Realizer::client_area(Handle fig) const {
     FigureWindow* w = impl_->window_of(fig);
-    return w ? w->canvas() : nullptr;
+    return w ? w->client_area() : nullptr;
 }
 
 QWidget* Realizer::control(Handle h) const {

@@ -25,7 +25,7 @@ class Realizer : public gfx::TreeObserver, public FigureHost {
     // The top-level window of a figure, nullptr when there is none.
     QWidget* window(gfx::Handle fig) const;
     // The client area: where the axes are drawn and the controls sit.
-    QWidget* client(gfx::Handle fig) const;
+    QWidget* client_area(gfx::Handle fig) const;
     // The widget of a control, nullptr when there is none.
     QWidget* control(gfx::Handle h) const;
     FigureWindow* figure_window(gfx::Handle fig) const;

@@ -49,7 +49,7 @@ TEST_F(Controls, EachStyleSitsAtItsNormalizedPlaceAndFollowsResizing) {
     for (const auto& c : cases)
         hs.push_back(control(fig, {{"Style", c.style}, {"Position", c.pos}, {"String", "x"}}));
     serve();
-    ASSERT_EQ(client(fig)->size(), QSize(400, 300));
+    ASSERT_EQ(client_area(fig)->size(), QSize(400, 300));
     EXPECT_EQ(realizer().window(fig)->windowTitle(), "Controls");
 
     auto expect_at = [&](int w, int h) {
@@ -75,7 +75,7 @@ TEST_F(Controls, EachStyleSitsAtItsNormalizedPlaceAndFollowsResizing) {
     // the user makes the window larger: the tree learns the new size, the controls follow
     realizer().window(fig)->resize(600, 450);
     serve();
-    EXPECT_EQ(client(fig)->size(), QSize(600, 450));
+    EXPECT_EQ(client_area(fig)->size(), QSize(600, 450));
     auto pos = gfx::pixel_position(tree(), fig);
     EXPECT_DOUBLE_EQ(pos[2], 600);
     EXPECT_DOUBLE_EQ(pos[3], 450);
@@ -84,7 +84,7 @@ TEST_F(Controls, EachStyleSitsAtItsNormalizedPlaceAndFollowsResizing) {
     // and the tree can size the window
     tree().set(fig, "Position", Value{50, 50, 200, 100});
     serve();
-    EXPECT_EQ(client(fig)->size(), QSize(200, 100));
+    EXPECT_EQ(client_area(fig)->size(), QSize(200, 100));
     expect_at(200, 100);
 }
 
@@ -93,7 +93,7 @@ TEST_F(Controls, AHugeWindowIsKeptWithinTwiceTheScreen) {
     gfx::set(fig, {{"Units", "pixels"}, {"Position", {0, 0, 200000, 150000}}});
     serve();
     auto screen = gfx::get(gfx::kRoot, "ScreenSize").numbers();
-    QWidget* c = realizer().client(fig);
+    QWidget* c = realizer().client_area(fig);
     ASSERT_NE(c, nullptr);
     EXPECT_LE(c->width(), std::max(2 * screen[2], 2048.0));
     EXPECT_LE(c->height(), std::max(2 * screen[3], 2048.0));
@@ -130,7 +130,7 @@ TEST_F(Controls, AWindowPlacedPartlyOffTheScreenIsMovedOntoIt) {
         const QRect g = win->frameGeometry();
         EXPECT_TRUE(area.contains(g))
             << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
-        EXPECT_EQ(client(fig)->size(), QSize(w, h)) << "the size is kept";
+        EXPECT_EQ(client_area(fig)->size(), QSize(w, h)) << "the size is kept";
         if (c.top_left.x() >= 0) {
             EXPECT_EQ(g.left(), c.top_left.x());
         } else if (c.top_left.x() == -2) {
@@ -146,8 +146,8 @@ TEST_F(Controls, AWindowPlacedPartlyOffTheScreenIsMovedOntoIt) {
         EXPECT_NEAR(px[0], c.x, 1e-9);
         EXPECT_NEAR(px[1], c.y, 1e-9);
         if (c.top_left == QPoint(-1, -1)) {
-            const QPoint client_at = client(fig)->mapToGlobal(QPoint(0, 0));
-            EXPECT_EQ(client_at, QPoint(int(c.x), int(screen_h - c.y - h)));
+            const QPoint client_area_at = client_area(fig)->mapToGlobal(QPoint(0, 0));
+            EXPECT_EQ(client_area_at, QPoint(int(c.x), int(screen_h - c.y - h)));
         }
         gfx::close(fig);
         serve();
@@ -163,7 +163,7 @@ TEST_F(Controls, AWindowLargerThanTheScreenStartsAtItsTopLeftCorner) {
                     Value{-300, -200, double(area.width() + 200), double(area.height() + 100)}}});
     serve();
     EXPECT_EQ(realizer().window(fig)->frameGeometry().topLeft(), area.topLeft());
-    EXPECT_EQ(client(fig)->size(), QSize(area.width() + 200, area.height() + 100));
+    EXPECT_EQ(client_area(fig)->size(), QSize(area.width() + 200, area.height() + 100));
 }
 
 // The window's own menu and toolbar speak the edition's language, as Qt's dialogs do; a
@@ -238,12 +238,12 @@ TEST_F(Controls, LaterControlsLieAboveEarlierOnes) {
     Handle over =
         control(fig, {{"Style", "pushbutton"}, {"Position", Value{0.25, 0.25, 0.5, 0.5}}});
     serve();
-    EXPECT_EQ(client(fig)->childAt(100, 100), widget(over));
-    EXPECT_EQ(client(fig)->childAt(10, 10), widget(under));
+    EXPECT_EQ(client_area(fig)->childAt(100, 100), widget(over));
+    EXPECT_EQ(client_area(fig)->childAt(10, 10), widget(under));
     // made anew in another style, it keeps its place in the stack
     tree().set(under, "Style", "text");
     serve();
-    EXPECT_EQ(client(fig)->childAt(100, 100), widget(over));
+    EXPECT_EQ(client_area(fig)->childAt(100, 100), widget(over));
 }
 
 TEST_F(Controls, TitleFollowsNameAndNumberTitle) {
@@ -497,11 +497,11 @@ TEST_F(Controls, MenuBarAndToolbarFollowTheFigure) {
     auto* bar = w->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(client(fig)->size(), QSize(300, 200)) << "Position is the client area";
+    EXPECT_EQ(client_area(fig)->size(), QSize(300, 200)) << "Position is the client area";
     tree().set(fig, "MenuBar", "none");
     serve();
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(client(fig)->size(), QSize(300, 200));
+    EXPECT_EQ(client_area(fig)->size(), QSize(300, 200));
     EXPECT_EQ(w->size(), QSize(300, 200));
 }
 

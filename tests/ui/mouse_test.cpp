@@ -39,7 +39,7 @@ TEST_F(Mouse, ZoomDragClickShiftClickAndDoubleClick) {
     tree().set(fig, "WindowButtonDownFcn", "down");
     zoom(fig, true);
     EXPECT_TRUE(zoom_is_on(fig));
-    QWidget* c = client(fig);
+    QWidget* c = client_area(fig);
 
     // a dragged rectangle becomes the new limits
     QTest::mousePress(c, Qt::LeftButton, {}, at(2, 0.2));
@@ -97,7 +97,7 @@ TEST_F(Mouse, ZoomOnEqualUnitsKeepsTheBox) {
     EXPECT_NEAR(ratio, before[3] / before[2], 1e-9) << "the tree reads the limits as drawn";
 
     zoom(fig, true);
-    QTest::mouseClick(client(fig), Qt::LeftButton, {}, at(5, 0.5));
+    QTest::mouseClick(client_area(fig), Qt::LeftButton, {}, at(5, 0.5));
     serve();
     EXPECT_NEAR(width('X'), 5, 0.05);
     EXPECT_NEAR(width('Y') / width('X'), ratio, 1e-6);
@@ -120,7 +120,7 @@ TEST_F(Mouse, PressDragReleaseRunsTheHandlersInOrderWithCurrentPoints) {
         tree().set(fig, "WindowButtonMotionFcn", "");
     });
     tree().set(fig, {{"WindowButtonDownFcn", "erase, arm"}, {"WindowButtonUpFcn", "erase_stop"}});
-    QWidget* c = client(fig);
+    QWidget* c = client_area(fig);
 
     QTest::mouseMove(c, at(1, 0.1));  // no motion function yet: nothing runs
     serve();
@@ -176,7 +176,7 @@ TEST_F(Mouse, HandlersSetByAnEarlierEventServeTheEventsQueuedAfterIt) {
         tree().set(fig, {{"WindowButtonMotionFcn", ""}, {"WindowButtonUpFcn", ""}});
     });
     tree().set(fig, "WindowButtonDownFcn", "arm");
-    QWidget* c = client(fig);
+    QWidget* c = client_area(fig);
 
     // delivered straight to the window, nothing served in between
     auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButtons held) {
@@ -211,7 +211,7 @@ TEST_F(Mouse, TheHandlerReadsWhereTheMouseWasWhenTheEventArrived) {
         point = {m(0, 0), m(0, 1)};
     });
     tree().set(fig, "WindowButtonDownFcn", "down");
-    QWidget* c = client(fig);
+    QWidget* c = client_area(fig);
     QTest::mousePress(c, Qt::LeftButton, {}, at(4, 0.5));
     c->resize(200, 150);
     serve();

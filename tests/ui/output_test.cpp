@@ -278,7 +278,7 @@ TEST_F(Output, AppendedMarkersOfAnEraseModeNoneLineShowUp) {
                                   {"EraseMode", "none"}});
     drawnow();
     auto red_at = [&](double x, double y) {
-        QImage img = client(w)->grab().toImage();
+        QImage img = client_area(w)->grab().toImage();
         auto p = render::data_to_pixel(ax, x, y, 300, 300);
         QColor c = img.pixelColor(int(std::lround(p[0])), int(std::lround(p[1])));
         return c.red() > 200 && c.green() < 80 && c.blue() < 80;
@@ -308,7 +308,9 @@ TEST_F(Output, AnAppendedPointThatMovesAutomaticLimitsRedrawsEverything) {
                                   {"Marker", "s"},
                                   {"EraseMode", "none"}});
     drawnow();
-    auto shown = [&] { return client(w)->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto shown = [&] {
+        return client_area(w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
     QImage first = shown();
     tree().set(trace, {{"XData", Value{0, 10, 5}}, {"YData", Value{0, 10, 5}}});
     drawnow();

@@ -59,7 +59,7 @@ class UiTest : public ::testing::Test {
         }
     }
 
-    // A window of the given client size in pixels, without menu bar and toolbar.
+    // A window of the given client area size in pixels, without menu bar and toolbar.
     static Handle window(int w, int h, gfx::Props extra = {}) {
         gfx::Props p{{"Units", "pixels"},
                      {"Position", Value{100, 100, double(w), double(h)}},
@@ -71,7 +71,7 @@ class UiTest : public ::testing::Test {
         return f;
     }
 
-    static QWidget* client(Handle fig) { return realizer().client(fig); }
+    static QWidget* client_area(Handle fig) { return realizer().client_area(fig); }
     template <class W = QWidget>
     static W* widget(Handle h) {
         return qobject_cast<W*>(realizer().control(h));

@@ -178,7 +178,7 @@ TEST_F(CutWindows, TheZoomIsTheUsersDragAndTheKeptIntervalFollowsIt) {
     const Channels y = numbered_tone();
     double a = 0, b = 0;
     user({[&] {
-              QWidget* c = rt::ui::realizer().client(editor());
+              QWidget* c = rt::ui::realizer().client_area(editor());
               QTest::mousePress(c, Qt::LeftButton, {}, at(1.0, 3000));
               QTest::mouseMove(c, at(1.5, 5000));
               QTest::mouseRelease(c, Qt::LeftButton, {}, at(2.0, 7000));

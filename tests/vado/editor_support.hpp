@@ -87,13 +87,13 @@ class EditorTest : public StartedProgram {
     }
     // Where a data point of the editor axes lies on the window's client area.
     QPoint at(double x, double y) const {
-        QWidget* c = rt::ui::realizer().client(editor());
+        QWidget* c = rt::ui::realizer().client_area(editor());
         const auto p = rt::render::data_to_pixel(editor_axes(), x, y, c->width(), c->height());
         return QPoint(int(std::lround(p[0])), int(std::lround(p[1])));
     }
     // A press, a drag through the points and a release at the last one.
     void stroke(const std::vector<QPoint>& points) const {
-        QWidget* c = rt::ui::realizer().client(editor());
+        QWidget* c = rt::ui::realizer().client_area(editor());
         QTest::mousePress(c, Qt::LeftButton, {}, points.front());
         serve_events();
         for (std::size_t i = 1; i < points.size(); ++i) {

@@ -140,7 +140,7 @@ TEST_F(Eraser, StrokesRubOutTheWhistleAndDoneHandsBackTheCleanTone) {
           },
           [&] {
               // a stroke shown as it is drawn, for the picture
-              QWidget* c = rt::ui::realizer().client(editor());
+              QWidget* c = rt::ui::realizer().client_area(editor());
               const auto pts = line_of_points(2.3, 4000, 2.6, 8000);
               QTest::mousePress(c, Qt::LeftButton, {}, pts.front());
               vado_test::serve_events();
@@ -201,7 +201,7 @@ TEST_F(Eraser, AQuickClickErasesItsBox) {
     std::size_t erased = 0, stroke_points = 0;
     std::string motion = "unread";
     user({[&] {
-              QWidget* c = rt::ui::realizer().client(editor());
+              QWidget* c = rt::ui::realizer().client_area(editor());
               const QPoint p = at(1.4, 9000);  // on a column of the spectrum
               for (const auto& [type, held] :
                    {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},

@@ -124,17 +124,18 @@ TEST_F(ResultWindowPicture, TextsFitAndKeepClearOnCommonScreens) {
 
             expect_texts_fit(fig);
 
-            const QWidget* client = rt::ui::realizer().client(fig);
-            ASSERT_NE(client, nullptr);
+            const QWidget* client_area = rt::ui::realizer().client_area(fig);
+            ASSERT_NE(client_area, nullptr);
             std::vector<std::pair<std::string, Box>> scale;
             for (gfx::Handle h : gfx::findobj({{"Tag", "YTicks2" + gfx::get(fig, "Name").text()}}))
-                scale.emplace_back(gfx::get(h, "String").text(),
-                                   rt::render::text_extent(h, client->width(), client->height()));
+                scale.emplace_back(
+                    gfx::get(h, "String").text(),
+                    rt::render::text_extent(h, client_area->width(), client_area->height()));
             EXPECT_EQ(scale.empty(), y_choice != 1);
             for (std::size_t i = 0; i < scale.size(); ++i) {
                 const Box& a = scale[i].second;
                 EXPECT_GT(a[2], 0) << scale[i].first;
-                EXPECT_LE(a[0] + a[2], client->width()) << scale[i].first;
+                EXPECT_LE(a[0] + a[2], client_area->width()) << scale[i].first;
                 for (std::size_t j = i + 1; j < scale.size(); ++j)
                     EXPECT_FALSE(overlap(a, scale[j].second))
                         << scale[i].first << " meets " << scale[j].first;

@@ -135,9 +135,9 @@ TEST_F(PortimeWindow, StartsWithTheDefaultsAndThePicture) {
     EXPECT_TRUE(gfx::get(ax, "XTick").is_empty());
     // At the window's first size the sketch shows pixel for pixel, so its small labels stay
     // sharp.
-    const QWidget* client = rt::ui::realizer().client(figs[0]);
-    ASSERT_NE(client, nullptr);
-    const auto box = rt::render::plot_box(ax, client->width(), client->height());
+    const QWidget* client_area = rt::ui::realizer().client_area(figs[0]);
+    ASSERT_NE(client_area, nullptr);
+    const auto box = rt::render::plot_box(ax, client_area->width(), client_area->height());
     const gfx::Picture sketch = rt::ui::imread("auslassmassen.bmp");
     EXPECT_NEAR(box[2], sketch.width, 1);
     EXPECT_NEAR(box[3], sketch.height, 1);
@@ -215,9 +215,9 @@ TEST_F(PortimeWindow, DefaultsCalculateDrawAtOneToOneAndPrintPostScript) {
     EXPECT_EQ(pos[0], 1);
     EXPECT_EQ(pos[1], 1);
     // And on the screen: the drawn plot box measures the same.
-    const QWidget* client = rt::ui::realizer().client(fig);
-    ASSERT_NE(client, nullptr);
-    const auto box = rt::render::plot_box(map, client->width(), client->height());
+    const QWidget* client_area = rt::ui::realizer().client_area(fig);
+    ASSERT_NE(client_area, nullptr);
+    const auto box = rt::render::plot_box(map, client_area->width(), client_area->height());
     const double ppi = gfx::screen_ppi(gfx::tree());
     EXPECT_NEAR(box[2] / ppi * 2.54, developed_cm, 2.54 / ppi * 2);
     EXPECT_NEAR(box[3] / ppi * 2.54, 6.0, 2.54 / ppi * 2);
