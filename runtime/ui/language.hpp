@@ -10,7 +10,7 @@ namespace rt::ui {
 // those of an earlier call: Qt's own, so that the file, colour and message dialogs label their
 // fields and buttons in it, and the platform's, which its windows take up at once. Returns
 // whether Qt's own translations were found (they are not installed everywhere).
-bool use_qt_translations(std::string_view language);
+bool use_qt_and_platform_translations(std::string_view language);
 
 // A text of the platform's own windows, given in English, in the language installed.
 QString ui_text(const char* english);

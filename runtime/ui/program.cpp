@@ -38,7 +38,7 @@ int run(const script::OperationTable& table, int argc, char** argv, std::string_
     // number fields) always use a decimal point, whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
     app->setQuitOnLastWindowClosed(false);
-    use_qt_translations(language);
+    use_qt_and_platform_translations(language);
     script::set_program_table(&table);
     realizer();
     QtEventLoop loop;

@@ -203,7 +203,7 @@ TEST_F(Controls, TheWindowsOwnTextsSpeakTheLanguageOfTheEdition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        use_qt_translations(c.language);
+        use_qt_and_platform_translations(c.language);
         for (Handle f : {fig, window(200, 100, {{"MenuBar", "figure"}})}) {
             QWidget* w = realizer().window(f);
             auto* bar = w->findChild<QMenuBar*>();

@@ -322,7 +322,7 @@ TEST(QtDialogsTest, SpeakTheLanguageOfTheEdition) {
     QtDialogs d;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
-        EXPECT_EQ(use_qt_translations(c.language), std::string(c.language) != "en");
+        EXPECT_EQ(use_qt_and_platform_translations(c.language), std::string(c.language) != "en");
         QStringList buttons, labels;
         when_modal([&](QWidget* w) {
             for (auto* b : w->findChildren<QPushButton*>()) buttons << b->text();
@@ -341,7 +341,7 @@ TEST(QtDialogsTest, SpeakTheLanguageOfTheEdition) {
         d.color({1, 0, 0});
         EXPECT_TRUE(buttons.contains(c.color_cancel)) << buttons.join('|').toStdString();
     }
-    use_qt_translations("en");
+    use_qt_and_platform_translations("en");
 }
 
 TEST(QtDialogsTest, ErrorDialogsOpenWithoutWaitingAndProgressWindowsUpdate) {

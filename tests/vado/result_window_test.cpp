@@ -523,8 +523,8 @@ TEST_F(ResultWindow, ThroughTheTableItTakesSevenOrEightInputsAndGivesNothing) {
 // hands to the platform at its start.
 TEST_F(ResultWindow, ItsMenuAndToolbarSpeakTheEditionsLanguage) {
     struct Language {
-        Language() { rt::ui::use_qt_translations(vado::edition_language()); }
-        ~Language() { rt::ui::use_qt_translations("en"); }
+        Language() { rt::ui::use_qt_and_platform_translations(vado::edition_language()); }
+        ~Language() { rt::ui::use_qt_and_platform_translations("en"); }
     } language;
     EXPECT_EQ(vado::edition_language(), vado_test::kEdition);
     const auto run = ramp_run(40, 1000, 9000, {30});
