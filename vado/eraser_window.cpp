@@ -9,7 +9,7 @@
 #include "runtime/error.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/script/operations.hpp"
-#include "runtime/ui/program.hpp"
+#include "runtime/ui/zoom.hpp"
 #include "vado/compute/recording_edits.hpp"
 #include "vado/compute/tone_spectrum.hpp"
 #include "vado/converters.hpp"

@@ -3,7 +3,7 @@
 #include "runtime/error.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/numeric/text_number.hpp"
-#include "runtime/ui/program.hpp"
+#include "runtime/ui/zoom.hpp"
 #include "vado/compute/pulse_converter.hpp"
 #include "vado/compute/recording_edits.hpp"
 #include "vado/compute/tone_spectrum.hpp"

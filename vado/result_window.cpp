@@ -8,7 +8,7 @@
 #include "runtime/numeric/stats.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/ui/dialogs.hpp"
-#include "runtime/ui/program.hpp"
+#include "runtime/ui/zoom.hpp"
 #include "vado/main_window.hpp"
 #include "vado/result_axes.hpp"
 #include "vado/text_table.hpp"

@@ -3,23 +3,11 @@
 #include <QApplication>
 #include <clocale>
 
-#include "runtime/error.hpp"
 #include "runtime/ui/event_loop.hpp"
-#include "runtime/ui/figure_window.hpp"
 #include "runtime/ui/language.hpp"
 #include "runtime/ui/realizer.hpp"
 
 namespace rt::ui {
-
-namespace {
-
-FigureWindow& window_of(gfx::Handle fig) {
-    FigureWindow* w = realizer().figure_window(fig);
-    if (!w) throw Error("Invalid figure handle.");
-    return *w;
-}
-
-}  // namespace
 
 int run(const script::OperationTable& table, int argc, char** argv, std::string_view language) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -49,14 +37,6 @@ void drawnow() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     realizer().flush();
-}
-
-void zoom(gfx::Handle fig, bool on) {
-    window_of(fig).set_zoom(on ? ZoomMode::In : ZoomMode::Off);
-}
-
-bool zoom_is_on(gfx::Handle fig) {
-    return window_of(fig).zoom_mode() != ZoomMode::Off;
 }
 
 }  // namespace rt::ui

@@ -1,9 +1,8 @@
 #pragma once
-// A program's windows as a whole: starting and serving them, bringing their pictures up to date,
-// and the zoom of a window's axes. The layer's other modules serve these; nothing below calls up.
+// A program's windows as a whole: starting and serving them, and bringing their pictures up to
+// date. The layer's other modules serve these; nothing below calls up.
 #include <string_view>
 
-#include "runtime/graphics/object_tree.hpp"
 #include "runtime/script/operations.hpp"
 
 namespace rt::ui {
@@ -19,9 +18,5 @@ int run(const script::OperationTable& table, int argc, char** argv,
 // Serves what is pending (queued callbacks included) and brings every window's picture up
 // to date with the tree.
 void drawnow();
-
-// Turns the interactive zoom of a window's axes on or off (interaction.hpp says what it does).
-void zoom(gfx::Handle fig, bool on);
-bool zoom_is_on(gfx::Handle fig);
 
 }  // namespace rt::ui

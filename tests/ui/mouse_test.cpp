@@ -5,7 +5,7 @@
 #include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/plot.hpp"
 #include "runtime/render/render.hpp"
-#include "runtime/ui/program.hpp"
+#include "runtime/ui/zoom.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace rt::ui::testing {

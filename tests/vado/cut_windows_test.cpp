@@ -6,7 +6,7 @@
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/script/operations.hpp"
 #include "runtime/ui/output.hpp"
-#include "runtime/ui/program.hpp"
+#include "runtime/ui/zoom.hpp"
 #include "tests/vado/compute/synthetic.hpp"
 #include "vado/hand_editors.hpp"
 #include "vado/main_window.hpp"

@@ -8,7 +8,7 @@
 #include "editor_support.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/ui/output.hpp"
-#include "runtime/ui/program.hpp"
+#include "runtime/ui/zoom.hpp"
 #include "vado/eraser_window.hpp"
 #include "vado/main_window.hpp"
 

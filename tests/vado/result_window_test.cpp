@@ -17,7 +17,7 @@
 #include "runtime/script/operations.hpp"
 #include "runtime/ui/language.hpp"
 #include "runtime/ui/output.hpp"
-#include "runtime/ui/program.hpp"
+#include "runtime/ui/zoom.hpp"
 #include "vado/main_buttons.hpp"
 #include "vado/operation_table.hpp"
 #include "vado/result_axes.hpp"
