@@ -5,9 +5,9 @@
 namespace calc {
 
 std::vector<FileFilter> print_file_filters(bool with_dxf) {
-    std::vector<FileFilter> rows{{"*.png", "PNG Image"}, {"*.jpg", "JPEG Image"},
-                                 {"*.bmp", "BMP Image"}, {"*.tiff", "TIFF Image"},
-                                 {"*.ps", "PS Files"},   {"*.pdf", "PDF Files"}};
+    std::vector<FileFilter> rows;
+    for (const auto& t : rt::ui::print_types())
+        rows.push_back({"*" + std::string(t.suffix), t.label});
     if (with_dxf) rows.push_back({"*.dxf", "DXF Files"});
     rows.push_back({"*.*", "All Files"});
     return rows;

@@ -370,13 +370,10 @@ ZoomMode FigureWindow::zoom_mode() const {
 // ---- menu -----------------------------------------------------------------------------------
 
 void FigureWindow::print_to_file() {
-    const std::vector<FileFilter> filters{{"*.png", ui_text("PNG Image").toStdString()},
-                                          {"*.jpg", ui_text("JPEG Image").toStdString()},
-                                          {"*.bmp", ui_text("BMP Image").toStdString()},
-                                          {"*.tiff", ui_text("TIFF Image").toStdString()},
-                                          {"*.ps", ui_text("PS Files").toStdString()},
-                                          {"*.pdf", ui_text("PDF Files").toStdString()},
-                                          {"*.*", ui_text("All Files").toStdString()}};
+    std::vector<FileFilter> filters;
+    for (const auto& t : print_types())
+        filters.push_back({"*" + std::string(t.suffix), ui_text(t.label).toStdString()});
+    filters.push_back({"*.*", ui_text("All Files").toStdString()});
     FileChoice c = dialogs().save_file(filters, ui_text("Print to file").toStdString(), "", {});
     if (c.cancelled) return;
     std::string file = c.path();
@@ -384,7 +381,7 @@ void FigureWindow::print_to_file() {
         flush();
         print_figure(fig_, file, device_for_file(file), {}, control_painter());
     } catch (const std::exception& e) {
-        dialogs().error(e.what(), "Error Dialog");
+        dialogs().error(e.what(), Dialogs::kErrorTitle);
     }
 }
 

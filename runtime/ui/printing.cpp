@@ -100,15 +100,20 @@ render::ControlPainter control_painter(Handle fig, const QWidget* client_area,
     };
 }
 
+std::span<const PrintType> print_types() {
+    static constexpr PrintType types[] = {
+        {".png", "", "PNG Image", "-dpng"}, {".jpg", ".jpeg", "JPEG Image", "-djpeg"},
+        {".bmp", "", "BMP Image", "-dbmp"}, {".tiff", ".tif", "TIFF Image", "-dtiff"},
+        {".ps", "", "PS Files", "-dpsc"},   {".pdf", "", "PDF Files", "-dpdf"}};
+    return types;
+}
+
 std::string device_for_file(const std::string& file) {
     auto dot = file.rfind('.');
     if (dot == std::string::npos) return "-dbmp";
-    std::string suffix = file.substr(dot);
-    if (suffix == ".jpg" || suffix == ".jpeg") return "-djpeg";
-    if (suffix == ".png") return "-dpng";
-    if (suffix == ".bmp") return "-dbmp";
-    if (suffix == ".tif" || suffix == ".tiff") return "-dtiff";
-    if (suffix == ".pdf") return "-dpdf";
+    const std::string_view suffix = std::string_view(file).substr(dot);
+    for (const PrintType& t : print_types())
+        if (suffix == t.suffix || suffix == t.other) return std::string(t.device);
     return "-dpsc";
 }
 

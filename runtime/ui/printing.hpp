@@ -2,7 +2,9 @@
 // A figure on paper and in picture files: the print devices, the page and the resolution.
 // Printing draws from the tree; only the controls come from the widgets on screen.
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/graphics/object_tree.hpp"
@@ -17,6 +19,18 @@ namespace rt::ui {
 // is empty.
 void print_figure(gfx::Handle fig, const std::string& file, const std::string& device,
                   const std::vector<std::string>& options, render::ControlPainter controls);
+
+// A type of file a figure prints to, as the print dialogs offer it.
+struct PrintType {
+    std::string_view suffix;  // ".png": the dialog's row is "*" + suffix
+    std::string_view other;   // another suffix of the same type (".jpeg"), or empty
+    const char* label;        // the dialog's row, in English: "PNG Image"
+    std::string_view device;  // "-dpng"
+};
+
+// The print dialogs' types in their order, the first selected when a dialog opens: PNG, JPEG,
+// BMP, TIFF, PostScript, PDF.
+std::span<const PrintType> print_types();
 
 // The print device a file name asks for by its suffix: ".jpg"/".jpeg", ".png", ".bmp" (also a
 // name without any "."), ".tif"/".tiff", ".pdf", colour PostScript for anything else.
