@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 #include <matio.h>
 #include <sched.h>
-#include <signal.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -225,28 +223,21 @@ TEST_F(HostileMatFile, AFailedWriteAnywhereKeepsTheOldFile) {
     fs::remove(probe);
     ASSERT_GT(full, 1000u);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
     std::vector<std::size_t> saved_anyway;
     std::vector<std::string> messages;
     // every byte of the header and the first variables, then every fifth (which meets every
     // position within the 8-byte blocks of the format)
     for (std::size_t limit = 0; limit < full; limit += limit < 256 ? 1 : 5) {
-        rlimit r = saved;
-        r.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &r);
-        const std::string m = message_of([&] { save_mat(file, parameter_set(100)); });
-        setrlimit(RLIMIT_FSIZE, &saved);
+        std::string m;
+        {
+            const test_support::FileSizeCap cap(limit);
+            m = message_of([&] { save_mat(file, parameter_set(100)); });
+        }
         if (m == "(no error)")
             saved_anyway.push_back(limit);
         else if (messages.empty() || messages.back() != m)
             messages.push_back(m);
     }
-    sigaction(SIGXFSZ, &previous, nullptr);
 
     EXPECT_TRUE(saved_anyway.empty()) << saved_anyway.size() << " saves reported success";
     for (const std::string& m : messages)

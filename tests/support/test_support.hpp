@@ -1,14 +1,17 @@
 #pragma once
 // Helpers that tests in many folders need alike: the message of the error a call throws, a
-// small file written and read whole, the output folder of the test program, and a fixture that
-// gives every test an empty folder of its own.
+// small file written and read whole, the output folder of the test program, a fixture that
+// gives every test an empty folder of its own, and a cap on the size of the files written.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "runtime/error.hpp"
@@ -70,6 +73,35 @@ class ScratchFolderTest : public ::testing::Test {
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     std::filesystem::path dir_;
+};
+
+// While it lives, a file may grow to `bytes` only: a write beyond fails as on a full disk
+// (SIGXFSZ is ignored, so the write returns an error instead of ending the program). The limit
+// and the signal's handler are restored when it goes, also when an assertion ends the test.
+class FileSizeCap {
+  public:
+    explicit FileSizeCap(rlim_t bytes) {
+        if (::getrlimit(RLIMIT_FSIZE, &before_) != 0) throw std::runtime_error("getrlimit");
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &handler_);
+        rlimit capped = before_;
+        capped.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &capped) != 0) {
+            ::sigaction(SIGXFSZ, &handler_, nullptr);
+            throw std::runtime_error("setrlimit");
+        }
+    }
+    ~FileSizeCap() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::sigaction(SIGXFSZ, &handler_, nullptr);
+    }
+    FileSizeCap(const FileSizeCap&) = delete;
+    FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+  private:
+    rlimit before_{};
+    struct sigaction handler_ {};
 };
 
 }  // namespace test_support

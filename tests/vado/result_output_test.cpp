@@ -2,15 +2,13 @@
 // window and the text export of its visible curves.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "result_fixture.hpp"
 #include "runtime/numeric/text_number.hpp"
+#include "tests/support/test_support.hpp"
 #include "vado/result_axes.hpp"
 #include "vado/result_files.hpp"
 #include "vado/result_window.hpp"
@@ -348,20 +346,11 @@ TEST_F(ResultOutput, AFailedExportKeepsTheFileItWasToReplace) {
     const fs::path target = fs::current_path() / "kept.txt";
     std::ofstream(target) << "old";
     dialogs_.answer_file("kept.txt", fs::current_path().string() + "/");
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 16;
-    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    try {
-        vado::export_ascii(fig);
-    } catch (const rt::Error& e) {
-        error = e.what();
+    {
+        const test_support::FileSizeCap cap(16);
+        error = test_support::message_of([&] { vado::export_ascii(fig); });
     }
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previous_handler);
     EXPECT_NE(error.find("kept.txt"), std::string::npos) << error;
     EXPECT_EQ(read(target), "old");
     // With room to write, the same export replaces it.
