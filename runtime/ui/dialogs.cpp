@@ -21,9 +21,9 @@ void set_dialogs(Dialogs* d) {
 
 // ---- ScriptedDialogs ------------------------------------------------------------------------
 
-void ScriptedDialogs::answer_file(std::string name, std::string folder) {
+void ScriptedDialogs::answer_file(std::string name, std::string folder, std::size_t filter) {
     Answer a{Answer::File, {}, {}, {}};
-    a.file = FileChoice{false, std::move(name), std::move(folder)};
+    a.file = FileChoice{false, std::move(name), std::move(folder), filter};
     answers_.push_back(std::move(a));
 }
 void ScriptedDialogs::answer_cancel() {

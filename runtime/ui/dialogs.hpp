@@ -21,11 +21,12 @@ struct FileFilter {
 };
 
 // What a file dialog returns: the file name and its folder (ending in "/"), or cancelled
-// (the programs' "0 and 0").
+// (the programs' "0 and 0"), and the filter row selected when it closed (counted from 0).
 struct FileChoice {
     bool cancelled = true;
     std::string name;
     std::string folder;
+    std::size_t filter = 0;
     std::string path() const { return folder + name; }
 };
 
@@ -131,7 +132,8 @@ inline void warndlg(const std::string& message, const std::string& title = "Warn
 // takes the user's answer to be yes.
 class ScriptedDialogs : public Dialogs {
   public:
-    void answer_file(std::string name, std::string folder);
+    // The user chose `name` in `folder` with the filter row `filter` selected.
+    void answer_file(std::string name, std::string folder, std::size_t filter = 0);
     void answer_cancel();
     void answer_color(const Rgb& rgb);
     void answer_button(std::string text);

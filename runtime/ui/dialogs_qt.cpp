@@ -80,7 +80,8 @@ FileChoice file_dialog(bool save, const std::vector<FileFilter>& filters, const 
         QFileInfo info(d.selectedFiles().front());
         QString path = info.absolutePath();
         if (!path.endsWith('/')) path += '/';
-        FileChoice choice{false, info.fileName().toStdString(), path.toStdString()};
+        FileChoice choice{false, info.fileName().toStdString(), path.toStdString(),
+                          std::size_t(std::max<qsizetype>(0, f.indexOf(d.selectedNameFilter())))};
         if (!save || replace.caller_asks) return choice;
         const QString written = qs(replace.file(choice));
         // declined: the dialog again, as Qt's own question leaves it

@@ -374,12 +374,16 @@ void FigureWindow::print_to_file() {
     for (const auto& t : print_types())
         filters.push_back({"*" + std::string(t.suffix), ui_text(t.label).toStdString()});
     filters.push_back({"*.*", ui_text("All Files").toStdString()});
-    FileChoice c = dialogs().save_file(filters, ui_text("Print to file").toStdString(), "", {});
+    // the dialog asks about the file written, which may carry the suffix of the type chosen
+    const ReplaceCheck replace{.caller_asks = false,
+                               .written = [](const FileChoice& c) { return print_target(c).file; }};
+    FileChoice c =
+        dialogs().save_file(filters, ui_text("Print to file").toStdString(), "", replace);
     if (c.cancelled) return;
-    std::string file = c.path();
+    const PrintTarget target = print_target(c);
     try {
         flush();
-        print_figure(fig_, file, device_for_file(file), {}, control_painter());
+        print_figure(fig_, target.file, target.device, {}, control_painter());
     } catch (const std::exception& e) {
         dialogs().error(e.what(), Dialogs::kErrorTitle);
     }

@@ -108,6 +108,19 @@ std::span<const PrintType> print_types() {
     return types;
 }
 
+PrintTarget print_target(const FileChoice& chosen) {
+    const std::string file = chosen.path();
+    const auto slash = file.rfind('/'), dot = file.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        const std::string suffix = rt::to_lower(file.substr(dot));
+        for (const PrintType& t : print_types())
+            if (suffix == t.suffix || suffix == t.other) return {file, std::string(t.device)};
+    }
+    const auto types = print_types();
+    const PrintType& t = chosen.filter < types.size() ? types[chosen.filter] : types.front();
+    return {file + std::string(t.suffix), std::string(t.device)};
+}
+
 std::string device_for_file(const std::string& file) {
     auto dot = file.rfind('.');
     if (dot == std::string::npos) return "-dbmp";

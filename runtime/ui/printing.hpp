@@ -9,6 +9,7 @@
 
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/render/render.hpp"
+#include "runtime/ui/dialogs.hpp"
 
 class QImage;
 class QWidget;
@@ -32,8 +33,20 @@ struct PrintType {
 // BMP, TIFF, PostScript, PDF.
 std::span<const PrintType> print_types();
 
-// The print device a file name asks for by its suffix: ".jpg"/".jpeg", ".png", ".bmp" (also a
-// name without any "."), ".tif"/".tiff", ".pdf", colour PostScript for anything else.
+// What the window menu's print writes for a choice in its dialog, whose filter rows are
+// print_types() in their order and then others ("All Files").
+struct PrintTarget {
+    std::string file;
+    std::string device;
+};
+// A suffix of a known type in the file's own name decides, in any letter case ("plot.PNG");
+// otherwise the type of the row chosen (the first for a row that is none) decides, and its
+// suffix is added ("myplot" with PNG chosen: "myplot.png").
+PrintTarget print_target(const FileChoice& chosen);
+
+// The calculators' rule: the print device a file name asks for by its suffix: ".jpg"/".jpeg",
+// ".png", ".bmp" (also a name without any "."), ".tif"/".tiff", ".pdf", colour PostScript for
+// anything else.
 std::string device_for_file(const std::string& file);
 
 // Paints the figure's controls as pictures over the axes, as they look on screen in `client_area`,

@@ -159,21 +159,80 @@ TEST_F(Output, GetframeIsTheClientAreaAsShownAndPicturesRoundTrip) {
     }
 }
 
+// File > "Print to file..." of the window's own menu; nullptr when the window has none.
+QAction* print_menu_action(Handle fig) {
+    auto* bar = realizer().window(fig)->findChild<QMenuBar*>();
+    if (!bar) return nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu())
+            for (QAction* b : a->menu()->actions())
+                if (b->text().startsWith("Print")) return b;
+    return nullptr;
+}
+
 TEST_F(Output, PrintToFileFromTheMenu) {
     tree().set(fig, "MenuBar", "figure");
     serve();
     scripted.answer_file("menu.png", dir.path().toStdString() + "/");
-    auto* bar = realizer().window(fig)->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QAction* print_action = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->menu())
-            for (QAction* b : a->menu()->actions())
-                if (b->text().startsWith("Print")) print_action = b;
+    QAction* print_action = print_menu_action(fig);
     ASSERT_NE(print_action, nullptr);
     print_action->trigger();
     EXPECT_TRUE(head_of(path("menu.png")).startsWith("\x89PNG"));
     ASSERT_EQ(scripted.requests(DialogKind::SaveFile).size(), 1u);
+}
+
+// In the window's menu the type chosen in the dialog decides, unless the file's own name
+// carries the suffix of a known type (in any letter case); the chosen type's suffix is added,
+// and the question before replacing is about the file written.
+TEST_F(Output, PrintFromTheMenuWritesTheTypeChosenOrNamed) {
+    tree().set(fig, "MenuBar", "figure");
+    serve();
+    QAction* print_action = print_menu_action(fig);
+    ASSERT_NE(print_action, nullptr);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("jo.smith"));
+    for (const char* existing : {"old.png", "typed"}) test_support::write_file(path(existing), "x");
+    enum Row { Png, Jpeg, Bmp, Tiff, Ps, Pdf, AllFiles };
+    const QByteArray png("\x89PNG", 4), jpeg("\xff\xd8", 2), tiff("II*\0", 4);
+    const struct Case {
+        const char* typed;
+        Row row;
+        const char* written;
+        QByteArray magic;
+        const char* replaced;  // the file the dialog asks about; empty: no question
+    } cases[] = {
+        {"myplot", Png, "myplot.png", png, ""},
+        {"plot.PNG", Png, "plot.PNG", png, ""},
+        {"named.PNG", Pdf, "named.PNG", png, ""},
+        {"shot.JPEG", Bmp, "shot.JPEG", jpeg, ""},
+        {"page.Pdf", Png, "page.Pdf", "%PDF", ""},
+        {"sheet.ps", Png, "sheet.ps", "%!PS", ""},
+        {"report", Pdf, "report.pdf", "%PDF", ""},
+        {"scan", Tiff, "scan.tiff", tiff, ""},
+        {"picture", Bmp, "picture.bmp", "BM", ""},
+        {"photo", Jpeg, "photo.jpg", jpeg, ""},
+        {"poster", Ps, "poster.ps", "%!PS", ""},
+        {"jo.smith/plot", Png, "jo.smith/plot.png", png, ""},
+        {"run.old", Jpeg, "run.old.jpg", jpeg, ""},
+        {"notes", AllFiles, "notes.png", png, ""},
+        {"old", Png, "old.png", png, "old.png"},
+        {"typed", Bmp, "typed.bmp", "BM", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        scripted.clear();
+        const std::string typed = path(c.typed);
+        const auto slash = typed.rfind('/');
+        scripted.answer_file(typed.substr(slash + 1), typed.substr(0, slash + 1),
+                             std::size_t(c.row));
+        print_action->trigger();
+        EXPECT_TRUE(head_of(path(c.written)).startsWith(c.magic))
+            << head_of(path(c.written), 8).toHex().toStdString();
+        const auto asked = scripted.requests(DialogKind::SaveFile);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].replaced, *c.replaced ? path(c.replaced) : "");
+        EXPECT_TRUE(scripted.requests(DialogKind::Error).empty());
+    }
+    EXPECT_TRUE(test_support::read_file(path("typed")) == "x") << "the name as typed was written";
 }
 
 // A window with every control style, for a developer to look at: ui_window.png and
