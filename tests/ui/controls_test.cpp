@@ -201,6 +201,7 @@ TEST_F(Controls, TheWindowsOwnTextsSpeakTheLanguageOfTheEdition) {
             if (!a->isSeparator()) out << a->text();
         return out;
     };
+    const EnglishAfterwards english;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         use_qt_and_platform_translations(c.language);

@@ -239,7 +239,7 @@ TEST(QtDialogsTest, SaveDialogAsksOnceBeforeAFileIsReplaced) {
         const char* what;
         const char* typed;
         const ReplaceCheck& replace;
-        const char* answer;  // to the dialog's question
+        const char* answer;  // to the dialog's question; "Enter": the key, on its default button
         int questions;       // the dialog's questions
         QString about;       // the file it asks about
         bool chosen;
@@ -248,6 +248,8 @@ TEST(QtDialogsTest, SaveDialogAsksOnceBeforeAFileIsReplaced) {
         {"a file that exists", "old.wav", dialog_asks, "&Yes", 1, "old.wav", true},
         {"declined: the dialog again, then cancelled", "old.wav", dialog_asks, "&No", 1, "old.wav",
          false},
+        {"Enter keeps the file: the default button is No", "old.wav", dialog_asks, "Enter", 1,
+         "old.wav", false},
         {"the caller asks itself", "old.wav", caller_asks, "", 0, "", true},
         {"asked about the file written, extension added", "old", with_txt, "&Yes", 1, "old.txt",
          true},
@@ -270,6 +272,10 @@ TEST(QtDialogsTest, SaveDialogAsksOnceBeforeAFileIsReplaced) {
             } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 ++questions;
                 about = box->text();
+                if (std::strcmp(c.answer, "Enter") == 0) {
+                    QTest::keyClick(box, Qt::Key_Return);
+                    return;
+                }
                 QAbstractButton* answer = button_named(box, c.answer);
                 if (!answer) answer = box->button(QMessageBox::Yes);
                 answer->click();
@@ -320,6 +326,7 @@ TEST(QtDialogsTest, SpeakTheLanguageOfTheEdition) {
         {"en", "&Open", "Cancel", "Look in:", "Cancel"},
     };
     QtDialogs d;
+    const EnglishAfterwards english;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         EXPECT_EQ(use_qt_and_platform_translations(c.language), std::string(c.language) != "en");
@@ -341,7 +348,6 @@ TEST(QtDialogsTest, SpeakTheLanguageOfTheEdition) {
         d.color({1, 0, 0});
         EXPECT_TRUE(buttons.contains(c.color_cancel)) << buttons.join('|').toStdString();
     }
-    use_qt_and_platform_translations("en");
 }
 
 TEST(QtDialogsTest, ErrorDialogsOpenWithoutWaitingAndProgressWindowsUpdate) {

@@ -1,10 +1,12 @@
 // Windows on paper and in picture files.
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 
 #include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/plot.hpp"
@@ -233,6 +235,56 @@ TEST_F(Output, PrintFromTheMenuWritesTheTypeChosenOrNamed) {
         EXPECT_TRUE(scripted.requests(DialogKind::Error).empty());
     }
     EXPECT_TRUE(test_support::read_file(path("typed")) == "x") << "the name as typed was written";
+}
+
+// A picture that fails part-way (here: files may grow to 16 bytes only) leaves the file it was
+// to replace as it was, whichever way it is written; with room, the same write replaces it.
+TEST_F(Output, APictureThatFailsPartWayKeepsTheOldFile) {
+    tree().set(fig, "MenuBar", "figure");
+    serve();
+    QAction* print_action = print_menu_action(fig);
+    ASSERT_NE(print_action, nullptr);
+    const gfx::Picture frame = getframe(fig);
+    const auto from_menu = [&](const std::string& file) {
+        scripted.clear();
+        scripted.answer_file(QFileInfo(QString::fromStdString(file)).fileName().toStdString(),
+                             dir.path().toStdString() + "/");
+        print_action->trigger();
+        for (const auto& shown : scripted.requests(DialogKind::Error))
+            throw rt::Error(shown.message);
+    };
+    const struct Case {
+        const char* file;
+        std::function<void(const std::string&)> write;
+    } cases[] = {
+        {"imwrite.png", [&](const std::string& f) { imwrite(frame, f, "png"); }},
+        {"imwrite.bmp", [&](const std::string& f) { imwrite(frame, f, "bmp"); }},
+        {"imwrite.jpg", [&](const std::string& f) { imwrite(frame, f, "jpg"); }},
+        {"print.png", [&](const std::string& f) { print(fig, f, "-dpng", {"-r50"}); }},
+        {"print.bmp", [&](const std::string& f) { print(fig, f, "-dbmp", {"-r50"}); }},
+        {"print.jpg", [&](const std::string& f) { print(fig, f, "-djpeg", {"-r50"}); }},
+        {"print.tif", [&](const std::string& f) { print(fig, f, "-dtiff", {"-r50"}); }},
+        {"print.pdf", [&](const std::string& f) { print(fig, f, "-dpdf"); }},
+        {"print.ps", [&](const std::string& f) { print(fig, f, "-dpsc"); }},
+        {"menu.png", from_menu},
+    };
+    const std::string old = "the old picture, longer than the cap";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = path(c.file);
+        test_support::write_file(file, old);
+        std::string error;
+        {
+            const test_support::FileSizeCap cap(16);
+            error = test_support::message_of([&] { c.write(file); });
+        }
+        EXPECT_NE(error, "(no error)");
+        EXPECT_EQ(test_support::read_file(file), old);
+        c.write(file);
+        EXPECT_NE(test_support::read_file(file), old);
+    }
+    EXPECT_EQ(std::size_t(QDir(dir.path()).entryList(QDir::Files).size()), std::size(cases))
+        << "no temporary left";
 }
 
 // A window with every control style, for a developer to look at: ui_window.png and

@@ -25,6 +25,15 @@ namespace rt::ui::testing {
 using gfx::Handle;
 using gfx::Value;
 
+// Installs the English texts again when it goes, also when an assertion ends the test that
+// switched to another language: the tests after it expect the texts' own words.
+struct EnglishAfterwards {
+    EnglishAfterwards() = default;
+    EnglishAfterwards(const EnglishAfterwards&) = delete;
+    EnglishAfterwards& operator=(const EnglishAfterwards&) = delete;
+    ~EnglishAfterwards() { use_qt_and_platform_translations("en"); }
+};
+
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
