@@ -40,19 +40,26 @@ function(add_suite_test)
 endfunction()
 
 # suite_test_screen(TEST name SIZE <width>x<height>): the Qt test `name` runs on an offscreen
-# screen of that size instead of the platform's own small one, so that windows sized and
-# placed from the screen stand as they do on a user's desktop. The test programs keep an
-# offscreen platform they are given (tests/support/qt_main.cpp).
+# screen of that size instead of the tests' common 1920 x 1080 one, so that windows sized and
+# placed from the screen stand as they do on a user's desktop of that size. The test programs
+# keep an offscreen platform they are given with its screen (tests/support/qt_main.cpp).
 function(suite_test_screen)
   cmake_parse_arguments(S "" "TEST;SIZE" "" ${ARGN})
-  if(NOT S_SIZE MATCHES "^([0-9]+)x([0-9]+)$")
-    message(FATAL_ERROR "suite_test_screen: SIZE ${S_SIZE} is not <width>x<height>.")
-  endif()
-  set(config "${CMAKE_BINARY_DIR}/screens/${S_SIZE}.json")
-  file(CONFIGURE OUTPUT "${config}" CONTENT
-       "{\"screens\": [{\"name\": \"${S_SIZE}\", \"x\": 0, \"y\": 0, \"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}}]}\n")
+  suite_screen_config(${S_SIZE} config)
   set_property(TEST ${S_TEST} APPEND PROPERTY ENVIRONMENT_MODIFICATION
                "QT_QPA_PLATFORM=set:offscreen:configfile=${config}")
+endfunction()
+
+# suite_screen_config(<width>x<height> out): writes the offscreen platform's configuration of
+# one screen of that size into the build tree and sets `out` to the file's name.
+function(suite_screen_config size out)
+  if(NOT size MATCHES "^([0-9]+)x([0-9]+)$")
+    message(FATAL_ERROR "suite_screen_config: ${size} is not <width>x<height>.")
+  endif()
+  set(config "${CMAKE_BINARY_DIR}/screens/${size}.json")
+  file(CONFIGURE OUTPUT "${config}" CONTENT
+       "{\"screens\": [{\"name\": \"${size}\", \"x\": 0, \"y\": 0, \"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}}]}\n")
+  set(${out} "${config}" PARENT_SCOPE)
 endfunction()
 
 # add_suite_library(NAME name LIBS ...): a library made of every .cpp in the calling folder.

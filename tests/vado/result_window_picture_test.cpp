@@ -54,7 +54,7 @@ TEST_F(ResultWindowPicture, ThreeRunsShowReadableLegendsAndTheRightHandScale) {
             std::vector<double> peaks = c.peaks;
             for (double& p : peaks) p *= 1 + 0.1 * i;
             const auto run = ramp_run(400, 3000 + 300 * i, 11000 - 200 * i, peaks);
-            // As on a common desktop screen; the offscreen platform's own is 800 x 800.
+            // As on a common desktop screen, whatever screen the tests run on.
             gfx::set(gfx::kRoot, {{"ScreenSize", gfx::Value{1, 1, 1920, 1080}}});
             vado::plot_diag(run.x, run.y, colours[i], "Test " + std::to_string(i + 1), 1, c.y,
                             1 + 0.01 * i);

@@ -255,31 +255,37 @@ TEST_F(ListWindow, TheGearingListWritesTheGearRatio) {
     EXPECT_EQ(prop("gear_ratio", "String").text(), "10.500");
 }
 
-// With the main window at the screen's left edge, the tire calculator and the gearing list,
-// placed to the left of it, open on the screen.
+// Wherever the main window stands, the tire calculator and the lists, placed from it, open
+// wholly on the screen.
 TEST_F(ListWindow, WindowsPlacedFromTheMainWindowOpenOnTheScreen) {
     test_support::write_file("gearing_tab.txt", "Generic 50;CVT;high;10.5;\n");
     const gfx::Handle main = vado::main_window();
-    auto p = gfx::get(main, "Position").numbers();
-    gfx::set(main, {{"Position", gfx::Value{0, p[1], p[2], p[3]}}});
     vado_test::serve_events();
+    const auto p = gfx::get(main, "Position").numbers();  // in the program's units
+    const int width = rt::ui::realizer().client_area(main)->width();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(area.width(), 1.05 * width) << "a screen the windows fit on";
     const struct {
         void (*open)();
         const char* tag;
     } cases[] = {{[] { vado::wheel(); }, "Wheel Figure"},
                  {[] { vado::gearing_tab(); }, "GearList Figure"},
                  {[] { vado::wheel_tab(); }, "WheelList Figure"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.tag);
-        c.open();
+    // at the left edge, and half past the right edge (where the user may have moved it)
+    for (const int left : {0, area.width() - width / 2}) {
+        gfx::set(main, {{"Position", gfx::Value{left * p[2] / width, p[1], p[2], p[3]}}});
         vado_test::serve_events();
-        const gfx::Handle fig = gfx::findobj({{"Tag", c.tag}}).front();
-        const QRect g = rt::ui::realizer().window(fig)->frameGeometry();
-        EXPECT_GE(g.left(), area.left());
-        // a window wider than the test's small screen keeps its size and starts at its left
-        if (g.width() <= area.width()) {
-            EXPECT_LE(g.right(), area.right());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.tag) +
+                         " beside a main window at x = " + std::to_string(left));
+            c.open();
+            vado_test::serve_events();
+            const gfx::Handle fig = gfx::findobj({{"Tag", c.tag}}).front();
+            const QRect g = rt::ui::realizer().window(fig)->frameGeometry();
+            EXPECT_TRUE(area.contains(g))
+                << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            gfx::close(fig);
+            vado_test::serve_events();
         }
     }
 }
