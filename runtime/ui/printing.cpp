@@ -108,13 +108,23 @@ std::span<const PrintType> print_types() {
     return types;
 }
 
+namespace {
+
+// The type whose suffix is exactly `suffix`; nullptr for none.
+const PrintType* type_of_suffix(std::string_view suffix) {
+    for (const PrintType& t : print_types())
+        if (suffix == t.suffix || suffix == t.other) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
 PrintTarget print_target(const FileChoice& chosen) {
     const std::string file = chosen.path();
     const auto slash = file.rfind('/'), dot = file.rfind('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-        const std::string suffix = rt::to_lower(file.substr(dot));
-        for (const PrintType& t : print_types())
-            if (suffix == t.suffix || suffix == t.other) return {file, std::string(t.device)};
+        if (const PrintType* t = type_of_suffix(rt::to_lower(file.substr(dot))))
+            return {file, std::string(t->device)};
     }
     const auto types = print_types();
     const PrintType& t = chosen.filter < types.size() ? types[chosen.filter] : types.front();
@@ -124,10 +134,8 @@ PrintTarget print_target(const FileChoice& chosen) {
 std::string device_for_file(const std::string& file) {
     auto dot = file.rfind('.');
     if (dot == std::string::npos) return "-dbmp";
-    const std::string_view suffix = std::string_view(file).substr(dot);
-    for (const PrintType& t : print_types())
-        if (suffix == t.suffix || suffix == t.other) return std::string(t.device);
-    return "-dpsc";
+    const PrintType* t = type_of_suffix(std::string_view(file).substr(dot));
+    return t ? std::string(t->device) : "-dpsc";
 }
 
 void print_figure(Handle fig, const std::string& file, const std::string& device,
