@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <sstream>
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/plot.hpp"
@@ -17,14 +17,18 @@ namespace {
 using namespace rt::render::testing;
 using gfx::Value;
 
-// The `count` numbers after a key such as "/MediaBox [" or "%%BoundingBox:".
-std::vector<double> numbers_after(const std::string& text, const std::string& pattern, int count) {
-    std::string re = pattern;
-    for (int i = 0; i < count; ++i) re += R"(\s+([-\d.]+))";
-    std::smatch m;
-    if (!std::regex_search(text, m, std::regex(re))) return {};
-    std::vector<double> out;
-    for (int i = 1; i <= count; ++i) out.push_back(std::stod(m[std::size_t(i)]));
+// The `count` numbers after the first `key` ("/MediaBox [", "%%BoundingBox:") and `skip` words
+// after it; empty when there are fewer.
+std::vector<double> numbers_after(const std::string& text, const std::string& key, int count,
+                                  int skip = 0) {
+    const auto at = text.find(key);
+    if (at == std::string::npos) return {};
+    std::istringstream in(text.substr(at + key.size(), 256));
+    std::string word;
+    for (int i = 0; i < skip; ++i) in >> word;
+    std::vector<double> out(std::size_t(count), 0.0);
+    for (double& v : out)
+        if (!(in >> v)) return {};
     return out;
 }
 
@@ -57,7 +61,7 @@ TEST_P(PageSizes, PdfAndPostScriptPagesHaveThePaperSize) {
     write_vector(fig, page, "pdf");
     std::string pdf = test_support::read_file(page);
     ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
-    auto media = numbers_after(pdf, R"(/MediaBox\s*\[)", 4);
+    auto media = numbers_after(pdf, "/MediaBox [", 4);
     ASSERT_EQ(media.size(), 4u);
     EXPECT_NEAR(media[2], c.width_pt, 1);
     EXPECT_NEAR(media[3], c.height_pt, 1);
@@ -66,7 +70,7 @@ TEST_P(PageSizes, PdfAndPostScriptPagesHaveThePaperSize) {
     write_vector(fig, ps_page, "ps");
     std::string ps = test_support::read_file(ps_page);
     ASSERT_EQ(ps.rfind("%!PS", 0), 0u);
-    auto sheet = numbers_after(ps, "%%DocumentMedia: \\S+", 2);
+    auto sheet = numbers_after(ps, "%%DocumentMedia:", 2, 1);
     ASSERT_EQ(sheet.size(), 2u) << ps.substr(0, 600);
     EXPECT_NEAR(sheet[0], c.width_pt, 1);
     EXPECT_NEAR(sheet[1], c.height_pt, 1);
