@@ -189,6 +189,7 @@ TEST(QtDialogsTest, SaveDialogReturnsTheTypedNameUnchangedAndItsFolder) {
         auto* fd = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(fd, nullptr);
         filters = fd->nameFilters();
+        fd->selectNameFilter(filters.back());  // the row the user chose is reported
         fd->selectFile(dir.path() + "/result");
         QMetaObject::invokeMethod(fd, "accept");
     });
@@ -197,6 +198,7 @@ TEST(QtDialogsTest, SaveDialogReturnsTheTypedNameUnchangedAndItsFolder) {
     ASSERT_FALSE(c.cancelled);
     EXPECT_EQ(c.name, "result");
     EXPECT_EQ(c.folder, QDir(dir.path()).absolutePath().toStdString() + "/");
+    EXPECT_EQ(c.filter, 1u);
     ASSERT_EQ(filters.size(), 2);
     EXPECT_TRUE(filters[0].startsWith("Parameter files"));
     // the row of all files lets a name without a dot through, as "*.*" always did
