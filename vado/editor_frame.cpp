@@ -13,6 +13,7 @@
 #include "vado/compute/recording_edits.hpp"
 #include "vado/compute/tone_spectrum.hpp"
 #include "vado/main_window.hpp"
+#include "vado/window_lookup.hpp"
 
 namespace vado {
 

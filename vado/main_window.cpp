@@ -3,6 +3,7 @@
 #include "runtime/error.hpp"
 #include "runtime/files/file_helpers.hpp"
 #include "vado/text_table.hpp"
+#include "vado/window_lookup.hpp"
 
 namespace vado {
 
@@ -114,29 +115,9 @@ void uicontrols_main(gfx::Handle fig) {
     }
 }
 
-std::optional<gfx::Handle> find_window_by(std::string_view property, std::string_view value) {
-    for (gfx::Handle h : gfx::findobj({{std::string(property), std::string(value)}}))
-        if (gfx::tree().type_of(h) == gfx::Type::Figure) return h;
-    return std::nullopt;
-}
-
-std::optional<gfx::Handle> find_window(std::string_view tag) {
-    return find_window_by("Tag", tag);
-}
-
 gfx::Handle main_window() {
     if (const auto fig = find_window(kMainWindowTag)) return *fig;
     throw rt::Error("The main window \"" + std::string(kProgramTitle) + "\" has been closed.");
-}
-
-gfx::Handle window_control(std::string_view window_tag, std::string_view tag) {
-    const auto fig = find_window(window_tag);
-    if (!fig) throw rt::Error("The window \"" + std::string(window_tag) + "\" is closed.");
-    const auto found = gfx::findobj(*fig, {{"Tag", std::string(tag)}});
-    if (found.empty())
-        throw rt::Error("The window \"" + std::string(window_tag) + "\" has no control \"" +
-                        std::string(tag) + "\".");
-    return found.front();
 }
 
 std::string current_recording() {

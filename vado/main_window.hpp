@@ -40,15 +40,8 @@ const std::vector<ControlSpec>& main_controls();
 // Fills `fig` with the main window's controls.
 void uicontrols_main(rt::gfx::Handle fig);
 
-// The window (figure) whose property (such as "Tag" or "Name") has this value, if one is open.
-std::optional<rt::gfx::Handle> find_window_by(std::string_view property, std::string_view value);
-// The window (figure) with this Tag, if one is open.
-std::optional<rt::gfx::Handle> find_window(std::string_view tag);
 // The window tagged "Main Figure"; throws rt::Error when it has been closed.
 rt::gfx::Handle main_window();
-// A control of the open window tagged `window_tag`; throws rt::Error when the window is closed
-// or has no such control.
-rt::gfx::Handle window_control(std::string_view window_tag, std::string_view tag);
 // A control (or the cache axes) of the main window by Tag; throws rt::Error when it is missing.
 rt::gfx::Handle main_control(std::string_view tag);
 

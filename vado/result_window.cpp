@@ -12,6 +12,7 @@
 #include "vado/main_window.hpp"
 #include "vado/result_axes.hpp"
 #include "vado/text_table.hpp"
+#include "vado/window_lookup.hpp"
 
 namespace vado {
 

@@ -10,6 +10,7 @@
 #include "vado/main_window.hpp"
 #include "vado/run_parameters.hpp"
 #include "vado/text_table.hpp"
+#include "vado/window_lookup.hpp"
 
 namespace vado {
 

@@ -12,6 +12,7 @@
 #include "runtime/ui/dialogs.hpp"
 #include "vado/main_window.hpp"
 #include "vado/text_table.hpp"
+#include "vado/window_lookup.hpp"
 
 namespace vado {
 
