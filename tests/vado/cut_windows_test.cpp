@@ -8,6 +8,7 @@
 #include "runtime/ui/output.hpp"
 #include "runtime/ui/zoom.hpp"
 #include "tests/vado/compute/synthetic.hpp"
+#include "vado/compute/pulse_converter.hpp"
 #include "vado/hand_editors.hpp"
 #include "vado/main_window.hpp"
 
@@ -267,6 +268,31 @@ TEST_F(CutWindows, ThePulseWindowShowsTheSpeedTraceInKilometresPerHour) {
     const auto r =
         vado::cut_file_digi(numbered_pulses(), kRate, vado::PulseSource::wheel, 1.325, 1, st, {1});
     ASSERT_TRUE(r.ok);
+}
+
+// Inside a run the pulse window is told its source: a wheel of 1 m with one sensor is not the
+// ignition, although it is converted with the same u = 1 and W = 1, so that the window's trace
+// stays below the road-speed limit where the ignition's would go on.
+TEST_F(CutWindows, ThePulseWindowOfARunKnowsItsSource) {
+    // pulses every 441 samples (20 per second) becoming every 80 (110 per second)
+    const std::size_t n = std::size_t(4 * kRate);
+    std::vector<std::size_t> starts;
+    for (double s = 100; s < double(n); s += 441 - 361 * std::min(1.0, s / (2 * kRate)))
+        starts.push_back(std::size_t(s));
+    const Channels y{vado_test::pulses(n, starts, 4, 2), vado_test::pulses(n, starts, 4, 2)};
+    std::vector<double> v;
+    user({[&] {
+              const auto lines = gfx::findobj(editor_axes(), {{"Type", "line"}});
+              ASSERT_EQ(lines.size(), 1u);
+              v = gfx::get(lines[0], "YData").numbers();
+          },
+          [&] { press(st.cut_done); }});
+    const auto r =
+        vado::editor_windows(st).cut_file_digi(y, kRate, vado::PulseSource::wheel, 1, 1, {1});
+    ASSERT_TRUE(r.ok);
+    ASSERT_FALSE(v.empty());
+    EXPECT_LE(*std::max_element(v.begin(), v.end()), vado::kRoadSpeedLimit * 3.6);
+    EXPECT_GT(*std::max_element(v.begin(), v.end()), 200) << "the trace reaches the limit";
 }
 
 TEST_F(CutWindows, AWindowLeftByAnEarlierRunDoesNotConfuseTheReport) {

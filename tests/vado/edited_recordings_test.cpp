@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "editor_support.hpp"
 #include "runtime/graphics/object_tree.hpp"
@@ -299,30 +300,44 @@ TEST_F(Saves, TheEraserWritesWhatTheRunGoesOnWith) {
 }
 
 // An editor window left open by a run that failed while building it no longer holds its
-// recording: Save and the file button say so before they ask anything, and write nothing.
+// recording: Save and the file button say so before they ask anything, and write nothing; in
+// the cut and in the eraser window alike.
 TEST_F(Saves, AWindowWithoutItsRecordingAsksNothing) {
     const std::string old = at_folder("old.wav");
     std::ofstream(old) << "old";
-    // A silent pulse channel gives no speed: the window stays, its run has ended.
+    // A silent pulse channel gives no speed; a channel that the recording lacks has no
+    // spectrum. Either window stays, its run has ended.
     const Channels silent{std::vector<double>(3 * kRate), std::vector<double>(3 * kRate)};
-    EXPECT_THROW(vado::cut_file_digi(silent, kRate, vado::PulseSource::wheel, 1.325, 1, st, {1}),
-                 rt::Error);
-    ASSERT_FALSE(gfx::findobj({{"Name", st.cut_File}}).empty());
-    for (const std::string& button : {st.save, st.get_file}) {
-        SCOPED_TRACE(button);
-        dialogs_.clear();
-        dialogs_.answer_file("old.wav", folder_.dir().string() + "/");
-        dialogs_.answer_button(st.yes);
-        type_target(old);
-        testing::internal::CaptureStderr();
-        press(button);
-        vado_test::serve_events();
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("no longer holds its recording"), std::string::npos) << err;
-        EXPECT_TRUE(dialogs_.requests(DialogKind::Question).empty());
-        EXPECT_TRUE(dialogs_.requests(DialogKind::SaveFile).empty());
-        EXPECT_EQ(test_support::read_file(old), "old");
-        EXPECT_EQ(recording(), source);
+    const Channels mono{input[0]};
+    const struct {
+        const char* what;
+        std::function<void()> failing_run;
+    } windows[] = {
+        {"pulse cut window",
+         [&] { vado::cut_file_digi(silent, kRate, vado::PulseSource::wheel, 1.325, 1, st, {1}); }},
+        {"eraser window", [&] { vado::era_file_spect(mono, kRate, {2}, 1, st, 1000, 10000); }},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.what);
+        EXPECT_THROW(window.failing_run(), rt::Error);
+        ASSERT_EQ(gfx::findobj({{"Name", st.cut_File}}).size(), 1u);
+        for (const std::string& button : {st.save, st.get_file}) {
+            SCOPED_TRACE(button);
+            dialogs_.clear();
+            dialogs_.answer_file("old.wav", folder_.dir().string() + "/");
+            dialogs_.answer_button(st.yes);
+            type_target(old);
+            testing::internal::CaptureStderr();
+            press(button);
+            vado_test::serve_events();
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find("no longer holds its recording"), std::string::npos) << err;
+            EXPECT_TRUE(dialogs_.requests(DialogKind::Question).empty());
+            EXPECT_TRUE(dialogs_.requests(DialogKind::SaveFile).empty());
+            EXPECT_EQ(test_support::read_file(old), "old");
+            EXPECT_EQ(recording(), source);
+        }
+        gfx::close(editor());
     }
 }
 

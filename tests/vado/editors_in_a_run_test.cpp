@@ -10,6 +10,7 @@
 #include "runtime/signal/wav.hpp"
 #include "tests/vado/compute/synthetic.hpp"
 #include "vado/compute/track.hpp"
+#include "vado/main_buttons.hpp"
 #include "vado/main_window.hpp"
 #include "vado/run_evaluation.hpp"
 #include "vado/run_parameters.hpp"
@@ -130,26 +131,39 @@ TEST_F(EditorsInARun, ARubbedOutWhistleGivesThePowerOfTheRunWithoutIt) {
     EXPECT_GT(worst_left, 0.5 * peak) << "the whistle left in spoils the power";
 }
 
-// A run whose cut was saved under a new name in the cut window is cached under that name,
-// which is the current recording afterwards; the recording that was opened has no entry.
+// A run whose recording was saved under a new name in an editor, the cut window or the
+// eraser window, is cached under that name, which is the current recording afterwards; the
+// recording that was opened has no entry.
 TEST_F(EditorsInARun, ARunSavedInAnEditorIsCachedUnderTheSavedName) {
     const std::string opened = (folder_.dir() / "run.wav").string();
-    const std::string saved = (folder_.dir() / "cut.wav").string();
     write_run(opened, false);
-    set_text("wav_file", opened);
-    user({[&] {
-              type_target(saved);
-              press(st.save);
-          },
-          [&] { press(st.cut_next); }, [&] { press(st.cut_done); }});
-    vado::calc_diag();
-    ASSERT_FALSE(timed_out);
-    EXPECT_EQ(gfx::get(vado::main_control("wav_file"), "String").text(), saved);
-    const vado::RunParameters p = vado::get_par();
-    EXPECT_EQ(gfx::findobj({{"Tag", vado::cache_key(saved, p) + "V"}}).size(), 1u);
-    EXPECT_EQ(gfx::findobj({{"Tag", vado::cache_key(saved, p) + "RPM"}}).size(), 1u);
-    EXPECT_TRUE(gfx::findobj({{"Tag", vado::cache_key(opened, p) + "V"}}).empty());
-    EXPECT_EQ(gfx::tree().object(vado::main_control("Saved Data")).children.size(), 2u);
+    const struct {
+        const char* what;
+        bool in_eraser;
+    } editors[] = {{"saved in the cut window", false}, {"saved in the eraser window", true}};
+    for (const auto& c : editors) {
+        SCOPED_TRACE(c.what);
+        vado::clear_cache();
+        const std::string saved =
+            (folder_.dir() / (c.in_eraser ? "erased.wav" : "cut.wav")).string();
+        set_text("wav_file", opened);
+        auto save = [&] {
+            type_target(saved);
+            press(st.save);
+        };
+        std::vector<std::function<void()>> steps{[&] { press(st.cut_next); },
+                                                 [&] { press(st.cut_done); }};
+        steps.insert(steps.begin() + (c.in_eraser ? 1 : 0), save);
+        user(steps);
+        vado::calc_diag();
+        ASSERT_FALSE(timed_out);
+        EXPECT_EQ(gfx::get(vado::main_control("wav_file"), "String").text(), saved);
+        const vado::RunParameters p = vado::get_par();
+        EXPECT_EQ(gfx::findobj({{"Tag", vado::cache_key(saved, p) + "V"}}).size(), 1u);
+        EXPECT_EQ(gfx::findobj({{"Tag", vado::cache_key(saved, p) + "RPM"}}).size(), 1u);
+        EXPECT_TRUE(gfx::findobj({{"Tag", vado::cache_key(opened, p) + "V"}}).empty());
+        EXPECT_EQ(gfx::tree().object(vado::main_control("Saved Data")).children.size(), 2u);
+    }
 }
 
 TEST_F(EditorsInARun, CancellingAnEditorEndsTheRunWithNothingStored) {

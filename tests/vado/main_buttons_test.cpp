@@ -127,24 +127,35 @@ TEST_F(MainButtons, TheTableRefusesMoreInputsOrOutputsThanDeclaredAndFewerThanRe
                      "Run-time Error: File: load_par Line: 1 Column: 1 The function \"load_par\" "
                      "was called with more than the declared number of inputs (1).");
     }
-    // an operation that cannot do without its inputs never runs short of them
-    const struct {
-        const char* name;
-        std::size_t given;
-        int required;
-    } short_calls[] = {{"wav2v", 6, 7},      {"dig2v", 3, 4},     {"cut_file_spect", 6, 7},
-                       {"toggle_vis", 0, 1}, {"ax_lims", 3, 4},   {"save_wav_era", 2, 3},
-                       {"meanvis", 0, 1},    {"plot_diag", 6, 7}, {"era_file_spect", 6, 7}};
-    for (const auto& c : short_calls) {
+    // an operation that cannot do without its inputs never runs short of them: one input too
+    // few is refused before it runs
+    for (const rt::script::Operation& op : table.operations()) {
+        if (op.required == 0) continue;
+        SCOPED_TRACE(op.name);
         try {
-            table.call(c.name, std::vector<gfx::Value>(c.given, gfx::Value(1.0)));
-            ADD_FAILURE() << c.name;
+            table.call(op.name, std::vector<gfx::Value>(std::size_t(op.required - 1), 1.0));
+            ADD_FAILURE();
         } catch (const rt::Error& e) {
-            const std::string n = c.name;
             EXPECT_EQ(std::string(e.what()),
-                      "Run-time Error: File: " + n + " Line: 1 Column: 1 The function \"" + n +
+                      "Run-time Error: File: " + op.name + " Line: 1 Column: 1 The function \"" +
+                          op.name +
                           "\" was called with fewer than the required number of inputs (" +
-                          std::to_string(c.required) + ").");
+                          std::to_string(op.required) + ").");
+        }
+    }
+}
+
+// An operation that declares inputs but requires none does without them: called with none it
+// runs, or fails with a message for the user, and never reads an input it was not given.
+TEST_F(MainButtons, OperationsThatRequireNoInputsRunWithout) {
+    const auto table = vado::operation_table();
+    for (const rt::script::Operation& op : table.operations()) {
+        if (op.required != 0 || op.inputs == 0) continue;
+        SCOPED_TRACE(op.name);
+        try {
+            table.call(op.name, {});
+        } catch (const rt::Error&) {
+        } catch (const rt::AlreadyReported&) {
         }
     }
 }
