@@ -21,7 +21,8 @@ namespace {
 // holds no "." at all. Empty when the file exists and the user does not want it replaced.
 std::optional<std::string> save_target(const TextTable& st, gfx::Handle window) {
     const auto edit = gfx::findobj(window, {{"Tag", kTargetTag}});
-    if (edit.empty()) throw rt::Error("The editor window has no target name.");
+    if (edit.empty())
+        throw rt::Error(filled(edition_messages().window_lacks, {st.cut_File, kTargetTag}));
     std::string target = gfx::get(edit.front(), "String").text();
     if (target.find('.') == std::string::npos) target += ".wav";
     if (rt::files::is_file(target)) {
@@ -36,7 +37,7 @@ std::optional<std::string> save_target(const TextTable& st, gfx::Handle window) 
 // the window's report names it.
 void write_edited(gfx::Handle window, const std::string& target, const Channels& y, double fs) {
     if (!(fs >= 1 && fs <= 2147483647.0) || fs != double(int(fs)))
-        throw rt::Error("The recording's sample rate cannot be written to a WAV file.");
+        throw rt::Error(edition_messages().unwritable_rate);
     rt::signal::write_wav(target, rt::signal::WavData{int(fs), y});
     set_current_recording(target);
     note_saved(window, target);
@@ -64,7 +65,8 @@ void save_wav_era(const std::string&, const std::vector<int>& ch, double L) {
     const gfx::Handle axes = editor_axes(st, window);
     const auto [a, b] = kept_interval(axes);
     const auto trace = gfx::findobj(axes, {{"Tag", kPeakTraceTag}});
-    if (trace.empty()) throw rt::Error("The editor window shows no peak trace.");
+    if (trace.empty())
+        throw rt::Error(filled(edition_messages().window_lacks, {st.cut_File, kPeakTraceTag}));
     const auto target = save_target(st, window);
     if (!target) return;
     const ErasedRecording edited =
@@ -79,14 +81,18 @@ void choose_and_save(const std::optional<std::pair<std::vector<int>, double>>& e
     const TextTable st = strings();
     const gfx::Handle window = editor_window(st);
     // a window that cannot save asks for no name
-    editor_input(window);
+    const EditorInput in = editor_input(window);
     const auto edit = gfx::findobj(window, {{"Tag", kTargetTag}});
-    if (edit.empty()) throw rt::Error("The editor window has no target name.");
-    const std::string source = current_recording();
+    if (edit.empty())
+        throw rt::Error(filled(edition_messages().window_lacks, {st.cut_File, kTargetTag}));
+    // without a current recording (the main window closed) the window's own recording stands
+    // in for it, as in its Save
+    const std::string current = current_recording();
+    const std::string source = current.empty() ? in.path : current;
     // the save asks before it replaces a file: the dialog does not ask a second time
     const rt::ui::FileChoice choice =
         rt::ui::uiputfile({{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files,
-                          recording_folder(), {.caller_asks = true, .written = {}});
+                          recording_folder(source), {.caller_asks = true, .written = {}});
     if (choice.cancelled) return;
     gfx::set(edit.front(), {{"String", choice.path()}});
     if (eraser)

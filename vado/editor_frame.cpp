@@ -24,8 +24,8 @@ EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Chann
                          const std::function<std::string(const std::string&)>& save_callback) {
     EditorFrame f;
     f.window = gfx::figure({{"Name", st.cut_File}, {"NumberTitle", "off"}});
-    // the current recording names the file that Save reads; none when the main window is closed
-    const std::string path = find_window(kMainWindowTag) ? current_recording() : std::string();
+    // the current recording names the file that Save reads
+    const std::string path = current_recording();
     const std::string number = rt::script::number_text(f.window);
     const std::string hide = "set(" + number + ",'Visible','off','UserData', ";
 
@@ -66,19 +66,20 @@ EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Chann
              {"String", st.*kind.continue_text},
              {"Position", gfx::Value{0.86, 0.05, 0.1, 0.05}},
              {"Callback", hide + "0);"}});
-    f.input = std::make_shared<const KeptInput>(f.window, y, fs);
+    f.input = std::make_shared<const KeptInput>(f.window, y, fs, path);
     if (!kind.toolbar) gfx::set(f.window, {{"Toolbar", "none"}});
     return f;
 }
 
 gfx::Handle editor_window(const TextTable& st) {
     if (const auto window = find_window_by("Name", st.cut_File)) return *window;
-    throw rt::Error("No window \"" + st.cut_File + "\" is open.");
+    throw rt::Error(filled(edition_messages().window_closed, {st.cut_File}));
 }
 
 gfx::Handle editor_axes(const TextTable& st, gfx::Handle window) {
-    const auto found = gfx::findobj(window, {{"Tag", st.cut_File + "Axes"}});
-    if (found.empty()) throw rt::Error("The window \"" + st.cut_File + "\" has no axes.");
+    const std::string tag = st.cut_File + "Axes";
+    const auto found = gfx::findobj(window, {{"Tag", tag}});
+    if (found.empty()) throw rt::Error(filled(edition_messages().window_lacks, {st.cut_File, tag}));
     return found.front();
 }
 
@@ -97,8 +98,9 @@ std::map<gfx::Handle, Kept>& kept_inputs() {
 }
 }  // namespace
 
-KeptInput::KeptInput(gfx::Handle window, const Channels& y, double fs) : window_(window) {
-    kept_inputs()[window] = Kept{EditorInput{&y, fs}, std::nullopt};
+KeptInput::KeptInput(gfx::Handle window, const Channels& y, double fs, const std::string& path)
+    : window_(window) {
+    kept_inputs()[window] = Kept{EditorInput{&y, fs, path}, std::nullopt};
 }
 
 KeptInput::~KeptInput() {
@@ -107,8 +109,7 @@ KeptInput::~KeptInput() {
 
 EditorInput editor_input(gfx::Handle window) {
     const auto it = kept_inputs().find(window);
-    if (it == kept_inputs().end())
-        throw rt::Error("The editor window no longer holds its recording.");
+    if (it == kept_inputs().end()) throw rt::Error(edition_messages().recording_gone);
     return it->second.input;
 }
 
@@ -127,13 +128,13 @@ ChannelChoice channel_choice(const gfx::Value& v) {
     ChannelChoice ch;
     for (double c : v.numbers()) ch.push_back(c == 1 ? 1 : c == 2 ? 2 : 0);
     if (ch.empty() || ch.size() > 2 || std::count(ch.begin(), ch.end(), 0))
-        throw rt::Error("The channel must be 1, 2 or [1 2].");
+        throw rt::Error(edition_messages().channel_choice);
     return ch;
 }
 
 std::array<double, 2> kept_interval(gfx::Handle axes) {
     const auto lim = gfx::get(axes, "XLim").numbers();
-    if (lim.size() != 2) throw rt::Error("The editor axes have no x limits.");
+    if (lim.size() != 2) throw rt::Fault("Axes limits are always two numbers.");
     return {lim[0], lim[1]};
 }
 

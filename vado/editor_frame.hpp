@@ -30,14 +30,16 @@ struct FrameKind {
     std::string TextTable::*continue_text;  // the continue button
 };
 
-// The recording an editor window was opened on, known to the saves while the editor waits.
+// The recording an editor window was opened on, known to the saves while the editor waits,
+// and its path (empty when there was no current recording).
 struct EditorInput {
     const Channels* y = nullptr;
     double fs = 0;
+    std::string path;
 };
 class KeptInput {
   public:
-    KeptInput(rt::gfx::Handle window, const Channels& y, double fs);
+    KeptInput(rt::gfx::Handle window, const Channels& y, double fs, const std::string& path);
     ~KeptInput();
     KeptInput(const KeptInput&) = delete;
     KeptInput& operator=(const KeptInput&) = delete;

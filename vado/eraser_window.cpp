@@ -43,7 +43,8 @@ const gfx::Value kSeed{std::numeric_limits<double>::quiet_NaN()};
 
 gfx::Handle tagged(gfx::Handle axes, const char* tag) {
     const auto found = gfx::findobj(axes, {{"Tag", tag}});
-    if (found.empty()) throw rt::Error(std::string("The eraser window has no ") + tag + ".");
+    if (found.empty())
+        throw rt::Error(filled(edition_messages().window_lacks, {strings().cut_File, tag}));
     return found.front();
 }
 

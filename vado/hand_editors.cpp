@@ -65,7 +65,7 @@ CutResult cut_file_digi(const Channels& y, double fs, PulseSource source, double
                      [](const std::string& path) { return "save_wav_cut('" + path + "');"; });
     SpeedTrack track =
         dig2v(shown, fs, source, u, W, PulseTexts{st.wait, st.wb_sdiag}, progress_window());
-    if (track.t.empty()) throw rt::Error("The pulse channel gives no speed.");
+    if (track.t.empty()) throw rt::Error(edition_messages().no_speed);
     for (double& v : track.v) v *= 3.6;
     gfx::plot(f.axes, track.t, track.v, "k");
     const double top = *std::max_element(track.v.begin(), track.v.end());

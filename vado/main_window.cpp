@@ -117,10 +117,11 @@ void uicontrols_main(gfx::Handle fig) {
 
 gfx::Handle main_window() {
     if (const auto fig = find_window(kMainWindowTag)) return *fig;
-    throw rt::Error("The main window \"" + std::string(kProgramTitle) + "\" has been closed.");
+    throw rt::Error(edition_messages().main_window_closed);
 }
 
 std::string current_recording() {
+    if (!find_window(kMainWindowTag)) return {};
     return gfx::get(main_control(kRecordingTag), "String").text();
 }
 
@@ -128,9 +129,13 @@ void set_current_recording(const std::string& path) {
     if (find_window(kMainWindowTag)) gfx::set(main_control(kRecordingTag), {{"String", path}});
 }
 
-std::string recording_folder() {
-    const std::string folder = rt::files::folder_part(current_recording());
+std::string recording_folder(const std::string& recording) {
+    const std::string folder = rt::files::folder_part(recording);
     return !folder.empty() && rt::files::is_folder(folder) ? folder : std::string();
+}
+
+std::string recording_folder() {
+    return recording_folder(current_recording());
 }
 
 namespace {
@@ -153,7 +158,7 @@ void end_busy_state() {
 gfx::Handle main_control(std::string_view tag) {
     const auto found = gfx::findobj(main_window(), {{"Tag", std::string(tag)}});
     if (found.empty())
-        throw rt::Error("The main window has no control tagged \"" + std::string(tag) + "\".");
+        throw rt::Error(filled(edition_messages().window_lacks, {kProgramTitle, tag}));
     return found.front();
 }
 

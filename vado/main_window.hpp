@@ -45,14 +45,16 @@ rt::gfx::Handle main_window();
 // A control (or the cache axes) of the main window by Tag; throws rt::Error when it is missing.
 rt::gfx::Handle main_control(std::string_view tag);
 
-// The current recording: the path that the main window's field `wav_file` holds. Throws
-// rt::Error when the main window has been closed.
+// The current recording: the path that the main window's field `wav_file` holds. Empty when
+// there is none, as when the main window has been closed.
 std::string current_recording();
 // Makes path the current recording; does nothing when the main window has been closed.
 void set_current_recording(const std::string& path);
 // The folder the recording, picture and export dialogs open in: the current recording's
 // folder when it exists, else empty (the working folder).
 std::string recording_folder();
+// The same for another recording's path.
+std::string recording_folder(const std::string& recording);
 
 // Marks the main window busy while a run is evaluated: the "watch" pointer, and every active
 // control "inactive".

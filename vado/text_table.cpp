@@ -123,4 +123,19 @@ rt::gfx::Value text_field(const TextTable& st, std::string_view name) {
     throw rt::Error("The text table has no field \"" + std::string(name) + "\".");
 }
 
+std::string filled(std::string_view message, std::initializer_list<std::string_view> names) {
+    std::string out;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const bool mark = message[i] == '{' && i + 2 < message.size() && message[i + 2] == '}' &&
+                          message[i + 1] >= '1' && std::size_t(message[i + 1] - '1') < names.size();
+        if (mark) {
+            out += names.begin()[message[i + 1] - '1'];
+            i += 2;
+        } else {
+            out += message[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace vado

@@ -2,6 +2,7 @@
 // The text table: every label, button text, list item, dialog title and message of the dyno
 // program's windows. The three editions share all sources but one file each in texts/, which
 // defines strings() with the German, English or French texts.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,22 @@ TextTable strings();
 std::string_view edition_language();
 
 // The program's own messages that the text table does not hold, in the edition's language.
+// {1} and {2} stand for the names that filled() puts in.
 struct EditionMessages {
     std::string no_common_range;     // the ticked runs of a mean share no abscissa range
-    std::string main_window_closed;  // a result window's button needs the closed main window
+    std::string main_window_closed;  // the closed main window is needed
+    std::string window_closed;       // the window {1} is not open
+    std::string window_lacks;        // the window {1} has no object tagged {2}
+    std::string recording_gone;      // an editor window whose run has ended cannot save
+    std::string channel_choice;      // a channel other than 1, 2 or [1 2]
+    std::string unwritable_rate;     // a sample rate that a WAV file cannot hold
+    std::string no_speed;            // a pulse channel without a single speed
 };
 EditionMessages edition_messages();
+
+// The message with {1}, {2}, ... replaced by the names in their order, in one pass: a name
+// that holds such a mark stays as it is.
+std::string filled(std::string_view message, std::initializer_list<std::string_view> names);
 
 // Rows padded with blanks to `width` characters (code points), as a list field keeps them.
 inline std::vector<std::string> padded_list(std::size_t width, std::vector<std::string> rows) {

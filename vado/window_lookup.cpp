@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/error.hpp"
+#include "vado/text_table.hpp"
 
 namespace vado {
 
@@ -20,11 +21,9 @@ std::optional<gfx::Handle> find_window(std::string_view tag) {
 
 gfx::Handle window_control(std::string_view window_tag, std::string_view tag) {
     const auto fig = find_window(window_tag);
-    if (!fig) throw rt::Error("The window \"" + std::string(window_tag) + "\" is closed.");
+    if (!fig) throw rt::Error(filled(edition_messages().window_closed, {window_tag}));
     const auto found = gfx::findobj(*fig, {{"Tag", std::string(tag)}});
-    if (found.empty())
-        throw rt::Error("The window \"" + std::string(window_tag) + "\" has no control \"" +
-                        std::string(tag) + "\".");
+    if (found.empty()) throw rt::Error(filled(edition_messages().window_lacks, {window_tag, tag}));
     return found.front();
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "editor_support.hpp"
 #include "runtime/graphics/object_tree.hpp"
@@ -317,6 +318,10 @@ TEST_F(Saves, AWindowWithoutItsRecordingAsksNothing) {
          [&] { vado::cut_file_digi(silent, kRate, vado::PulseSource::wheel, 1.325, 1, st, {1}); }},
         {"eraser window", [&] { vado::era_file_spect(mono, kRate, {2}, 1, st, 1000, 10000); }},
     };
+    const std::string gone =
+        vado_test::by_edition("Das Bearbeitungsfenster enthält seine Aufnahme nicht mehr.",
+                              "The editor window no longer holds its recording.",
+                              "La fenêtre d'édition ne contient plus son enregistrement.");
     for (const auto& window : windows) {
         SCOPED_TRACE(window.what);
         EXPECT_THROW(window.failing_run(), rt::Error);
@@ -331,13 +336,57 @@ TEST_F(Saves, AWindowWithoutItsRecordingAsksNothing) {
             press(button);
             vado_test::serve_events();
             const std::string err = testing::internal::GetCapturedStderr();
-            EXPECT_NE(err.find("no longer holds its recording"), std::string::npos) << err;
+            EXPECT_EQ(err, gone + "\n");
             EXPECT_TRUE(dialogs_.requests(DialogKind::Question).empty());
             EXPECT_TRUE(dialogs_.requests(DialogKind::SaveFile).empty());
             EXPECT_EQ(test_support::read_file(old), "old");
             EXPECT_EQ(recording(), source);
         }
         gfx::close(editor());
+    }
+}
+
+// With the main window closed there is no current recording: the file button asks for the
+// name in the folder of the editor's own recording and writes the file, as Save does.
+TEST_F(Saves, TheFileButtonSavesWhenTheMainWindowIsClosed) {
+    fs::create_directory(folder_.dir() / "out");
+    const std::string out = (folder_.dir() / "out").string() + "/";
+    const struct {
+        const char* what;
+        bool eraser;
+    } windows[] = {{"spectrum cut window", false}, {"eraser window", true}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.what);
+        dialogs_.clear();
+        fs::remove(out + "after.wav");
+        dialogs_.answer_file("after.wav", out);
+        std::string err = "unread";
+        user({[&] {
+                  gfx::close(vado::main_window());
+                  testing::internal::CaptureStderr();
+                  press(st.get_file);
+                  vado_test::serve_events();
+                  err = testing::internal::GetCapturedStderr();
+              },
+              [&] { press(window.eraser ? st.cut_done : st.cut_next); }});
+        const std::optional<std::string> saved_as =
+            window.eraser ? vado::era_file_spect(input, kRate, {2}, 1, st, 1000, 10000).saved_as
+                          : vado::cut_file_spect(input, kRate, {1}, 1, st, 1000, 10000).saved_as;
+        ASSERT_FALSE(timed_out);
+        EXPECT_EQ(err, "");
+        const auto requests = dialogs_.requests(DialogKind::SaveFile);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].folder, folder_.dir().string() + "/");
+        ASSERT_TRUE(fs::exists(out + "after.wav"));
+        EXPECT_EQ(rt::signal::read_wav(out + "after.wav").channels.size(), 2u);
+        EXPECT_EQ(saved_as, out + "after.wav") << "the window's report names it";
+        // the next case starts with the program anew
+        gfx::close_all();
+        vado_test::serve_events();
+        gfx::tree().reset();
+        vado::qor_vado();
+        vado_test::serve_events();
+        set_text("wav_file", source);
     }
 }
 

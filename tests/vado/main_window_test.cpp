@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include "runtime/graphics/placement.hpp"
 #include "vado/main_window.hpp"
 #include "vado/text_table.hpp"
+#include "vado/window_lookup.hpp"
 #include "vado_fixture.hpp"
 
 namespace {
@@ -174,6 +176,45 @@ TEST_F(MainWindow, StartsWithTheFirstRightChannelListAndTheDrumFieldsHidden) {
     EXPECT_EQ(prop("popup_sig_ch2", "Value").number(), 1);
     EXPECT_EQ(prop("wheel_sens_txt", "String").text(), st.wheel_sens);
     EXPECT_EQ(prop("cylin_perim", "Visible").text(), "off");
+}
+
+// What the main window's module and the window look-ups tell the user comes in the edition's
+// language.
+TEST_F(MainWindow, ItsMessagesComeInTheEditionsLanguage) {
+    using vado_test::by_edition;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::string message;
+    } cases[] = {
+        {"a control the window lacks", [] { vado::main_control("nothing"); },
+         by_edition("Im Fenster \"QOR Vado V0.1.19\" fehlt das Element \"nothing\".",
+                    "The window \"QOR Vado V0.1.19\" has no element \"nothing\".",
+                    "La fenêtre \"QOR Vado V0.1.19\" n'a pas d'élément \"nothing\".")},
+        {"a window that is not open", [] { vado::window_control("Wheel Figure", "tire_width"); },
+         by_edition("Das Fenster \"Wheel Figure\" ist nicht geöffnet.",
+                    "The window \"Wheel Figure\" is not open.",
+                    "La fenêtre \"Wheel Figure\" n'est pas ouverte.")},
+        {"the main window closed",
+         [] {
+             gfx::close(vado::main_window());
+             vado::set_busy_state();
+         },
+         by_edition("Das Hauptfenster \"QOR Vado V0.1.19\" wird dafür gebraucht, ist aber "
+                    "geschlossen. Starten Sie das Programm neu.",
+                    "The main window \"QOR Vado V0.1.19\" is needed for this, but it has been "
+                    "closed. Start the program again.",
+                    "La fenêtre principale \"QOR Vado V0.1.19\" est nécessaire pour cela, mais "
+                    "elle a été fermée. Relancez le programme.")},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.act();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.what(), c.message) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -106,6 +106,13 @@ EditionMessages edition_messages() {
     m.main_window_closed =
         "Das Hauptfenster \"" + std::string(kProgramTitle) +
         "\" wird dafür gebraucht, ist aber geschlossen. Starten Sie das Programm neu.";
+    m.window_closed = "Das Fenster \"{1}\" ist nicht geöffnet.";
+    m.window_lacks = "Im Fenster \"{1}\" fehlt das Element \"{2}\".";
+    m.recording_gone = "Das Bearbeitungsfenster enthält seine Aufnahme nicht mehr.";
+    m.channel_choice = "Der Kanal muss 1, 2 oder [1 2] sein.";
+    m.unwritable_rate =
+        "Die Abtastrate der Aufnahme lässt sich nicht in einer WAV-Datei speichern.";
+    m.no_speed = "Aus dem Impulskanal ergibt sich keine Geschwindigkeit.";
     return m;
 }
 

@@ -105,6 +105,12 @@ EditionMessages edition_messages() {
     m.main_window_closed =
         "The main window \"" + std::string(kProgramTitle) +
         "\" is needed for this, but it has been closed. Start the program again.";
+    m.window_closed = "The window \"{1}\" is not open.";
+    m.window_lacks = "The window \"{1}\" has no element \"{2}\".";
+    m.recording_gone = "The editor window no longer holds its recording.";
+    m.channel_choice = "The channel must be 1, 2 or [1 2].";
+    m.unwritable_rate = "The recording's sample rate cannot be written to a WAV file.";
+    m.no_speed = "The pulse channel gives no speed.";
     return m;
 }
 

@@ -106,6 +106,14 @@ EditionMessages edition_messages() {
     m.main_window_closed =
         "La fenêtre principale \"" + std::string(kProgramTitle) +
         "\" est nécessaire pour cela, mais elle a été fermée. Relancez le programme.";
+    m.window_closed = "La fenêtre \"{1}\" n'est pas ouverte.";
+    m.window_lacks = "La fenêtre \"{1}\" n'a pas d'élément \"{2}\".";
+    m.recording_gone = "La fenêtre d'édition ne contient plus son enregistrement.";
+    m.channel_choice = "Le canal doit être 1, 2 ou [1 2].";
+    m.unwritable_rate =
+        "La fréquence d'échantillonnage de l'enregistrement ne peut pas être "
+        "enregistrée dans un fichier WAV.";
+    m.no_speed = "Le canal d'impulsions ne donne aucune vitesse.";
     return m;
 }
 
