@@ -33,13 +33,12 @@ std::optional<std::string> save_target(const TextTable& st, gfx::Handle window) 
     return target;
 }
 
-// Writes the recording of the editor window (atomically) and makes it the current recording;
-// the window's report names it.
+// Writes the recording of the editor window (atomically) and notes the save: the written file
+// is the current recording, and the window's report names it.
 void write_edited(gfx::Handle window, const std::string& target, const Channels& y, double fs) {
     if (!(fs >= 1 && fs <= 2147483647.0) || fs != double(int(fs)))
         throw rt::Error(edition_messages().unwritable_rate);
     rt::signal::write_wav(target, rt::signal::WavData{int(fs), y});
-    set_current_recording(target);
     note_saved(window, target);
 }
 
@@ -92,7 +91,7 @@ void choose_and_save(const std::optional<std::pair<std::vector<int>, double>>& e
     // the save asks before it replaces a file: the dialog does not ask a second time
     const rt::ui::FileChoice choice =
         rt::ui::uiputfile({{"*.wav", st.wav_file}, {"*.*", st.all_file}}, st.wav_files,
-                          recording_folder(source), {.caller_asks = true, .written = {}});
+                          recording_folder(source), rt::ui::ReplaceCheck::caller_asks_itself());
     if (choice.cancelled) return;
     gfx::set(edit.front(), {{"String", choice.path()}});
     if (eraser)

@@ -114,6 +114,7 @@ EditorInput editor_input(gfx::Handle window) {
 }
 
 void note_saved(gfx::Handle window, const std::string& path) {
+    set_current_recording(path);
     const auto it = kept_inputs().find(window);
     if (it != kept_inputs().end()) it->second.saved_as = path;
 }

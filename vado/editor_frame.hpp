@@ -74,8 +74,8 @@ EditorInput editor_input(rt::gfx::Handle window);
 // A channel choice as a callback string writes it: 1, 2 or [1 2]; throws rt::Error otherwise.
 ChannelChoice channel_choice(const rt::gfx::Value& v);
 
-// Notes that the window's recording was saved under path; the window's report names the last
-// such name.
+// Notes that the window's recording was saved under path: it is the current recording from
+// now on, and the window's report names the last such name.
 void note_saved(rt::gfx::Handle window, const std::string& path);
 // The name the window's recording was last saved under, if it was saved while the editor
 // waited.

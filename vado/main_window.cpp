@@ -22,7 +22,7 @@ const std::vector<ControlSpec>& main_controls() {
     static const std::vector<ControlSpec> controls{
         {"frame", "", T::None, "", {0.03, 0.58, 0.43, 0.38}, std::nullopt, "", ""},  // 1
         {"text", "", T::Field, "wav_files", {0.035, 0.91, 0.33, 0.03}, std::nullopt, "left", ""},  // 2
-        {"edit", "wav_file", T::None, "", {0.035, 0.85, 0.365, 0.05}, std::nullopt, "right", ""},  // 3
+        {"edit", kRecordingTag, T::None, "", {0.035, 0.85, 0.365, 0.05}, std::nullopt, "right", ""},  // 3
         {"pushbutton", "", T::Field, "get_file", {0.41, 0.85, 0.04, 0.05}, std::nullopt, "", "get_wav_filename;"},  // 4
         {"checkbox", "cut_File", T::Field, "cut_File", {0.035, 0.8, 0.415, 0.05}, 1, "", ""},  // 5
         {"checkbox", "add_wav_to_comment", T::Field, "add_wav", {0.035, 0.75, 0.415, 0.05}, 0, "", ""},  // 6

@@ -70,10 +70,8 @@ std::string with_cfg_extension(const std::string& name) {
 void save_par() {
     const TextTable st = strings();
     // the dialog asks before the file replaces another, about the name with its extension
-    const rt::ui::ReplaceCheck replace{.caller_asks = false,
-                                       .written = [](const rt::ui::FileChoice& c) {
-                                           return c.folder + with_cfg_extension(c.name);
-                                       }};
+    const auto replace = rt::ui::ReplaceCheck::dialog_asks_about(
+        [](const rt::ui::FileChoice& c) { return c.folder + with_cfg_extension(c.name); });
     const auto choice = rt::ui::uiputfile(parameter_filters(st), st.par_file, {}, replace);
     if (choice.cancelled) return;
     const std::string path = replace.file(choice);

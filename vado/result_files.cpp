@@ -60,13 +60,13 @@ void print_fig(gfx::Handle fig, double settle_seconds) {
     result_window(fig);
     const TextTable st = strings();
     // the dialog asks before the picture replaces a file, about the name with its extension
-    const auto choice = rt::ui::uiputfile(
-        {{"*.bmp;*.jpg;*.png;", st.sup_file}, {"*.*", st.all_file}}, st.print_files,
-        recording_folder(), {.caller_asks = false, .written = [](const rt::ui::FileChoice& c) {
-                                 return picture_target(c.path()).file;
-                             }});
+    const auto replace = rt::ui::ReplaceCheck::dialog_asks_about(
+        [](const rt::ui::FileChoice& c) { return picture_target(c.path()).file; });
+    const auto choice =
+        rt::ui::uiputfile({{"*.bmp;*.jpg;*.png;", st.sup_file}, {"*.*", st.all_file}},
+                          st.print_files, recording_folder(), replace);
     if (choice.cancelled) return;
-    const PictureTarget target = picture_target(choice.path());
+    const PictureTarget target = picture_target(replace.file(choice));
 
     gfx::figure(fig);
     rt::ui::pause(settle_seconds);
@@ -117,14 +117,13 @@ void export_ascii(gfx::Handle fig) {
     if (!main_window_for_results()) return;
     result_window(fig);
     const TextTable st = strings();
-    const auto choice = rt::ui::uiputfile(
-        {{"*.txt", st.asc_file}, {"*.*", st.all_file}}, st.out_files, recording_folder(),
-        {.caller_asks = false,
-         .written = [](const rt::ui::FileChoice& c) { return curve_export_file(c.path()); }});
+    const auto replace = rt::ui::ReplaceCheck::dialog_asks_about(
+        [](const rt::ui::FileChoice& c) { return curve_export_file(c.path()); });
+    const auto choice = rt::ui::uiputfile({{"*.txt", st.asc_file}, {"*.*", st.all_file}},
+                                          st.out_files, recording_folder(), replace);
     if (choice.cancelled) return;
     gfx::figure(fig);
-    rt::files::write_file_atomic(curve_export_file(choice.path()),
-                                 curve_export_text(result_axes(fig)));
+    rt::files::write_file_atomic(replace.file(choice), curve_export_text(result_axes(fig)));
 }
 
 }  // namespace vado

@@ -8,8 +8,8 @@
 
 namespace vado {
 
-// The key under which a run track is cached: the recording's path and the seven conversion
-// values (r, u, l, ur, W and both channel choices) in their default number text, each number
+// The key under which a run track is cached: the recording's path and the run parameters that
+// the parameter table marks as part of the key, in their default number text, each number
 // after a "|". No number text holds a "|", so no two choices share a key.
 std::string cache_key(const std::string& recording, const RunParameters& p);
 

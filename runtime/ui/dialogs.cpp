@@ -68,11 +68,11 @@ FileChoice ScriptedDialogs::file_dialog(DialogKind kind, const std::vector<FileF
     r.title = title;
     r.filters = filters;
     r.folder = folder;
-    r.caller_asks = replace && replace->caller_asks;
+    r.caller_asks = replace && replace->caller_asks();
     requests_.push_back(r);
     Answer a = take(kind == DialogKind::OpenFile ? "open-file" : "save-file", {Answer::File});
     if (a.kind != Answer::File) return FileChoice{};
-    if (replace && !replace->caller_asks) {
+    if (replace && !replace->caller_asks()) {
         const std::string written = replace->file(a.file);
         std::error_code ec;
         if (std::filesystem::exists(written, ec)) requests_.back().replaced = written;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -31,18 +32,37 @@ struct FileChoice {
 };
 
 // Who asks before a save replaces a file that exists: once, either the save-file dialog or
-// the caller.
-struct ReplaceCheck {
-    // The caller asks its own question before it writes: the dialog asks none.
-    bool caller_asks = false;
-    // The file the caller writes for the chosen one (with its default extension added), about
-    // which the dialog asks; unset: the chosen file itself.
-    std::function<std::string(const FileChoice& chosen)> written;
+// the caller. Made only in the three ways below, so that a caller who asks itself names no
+// file for the dialog to ask about.
+class ReplaceCheck {
+  public:
+    using Written = std::function<std::string(const FileChoice& chosen)>;
 
+    // The dialog asks about the chosen file itself.
+    ReplaceCheck() = default;
+    // The dialog asks about the file the caller writes for the chosen one (with its default
+    // extension added).
+    static ReplaceCheck dialog_asks_about(Written written) {
+        ReplaceCheck r;
+        r.written_ = std::move(written);
+        return r;
+    }
+    // The caller asks its own question before it writes: the dialog asks none.
+    static ReplaceCheck caller_asks_itself() {
+        ReplaceCheck r;
+        r.caller_asks_ = true;
+        return r;
+    }
+
+    bool caller_asks() const { return caller_asks_; }
     // The file that the caller writes for the chosen one.
     std::string file(const FileChoice& chosen) const {
-        return written ? written(chosen) : chosen.path();
+        return written_ ? written_(chosen) : chosen.path();
     }
+
+  private:
+    bool caller_asks_ = false;
+    Written written_;
 };
 
 using Rgb = std::array<double, 3>;  // 0..1

@@ -82,7 +82,7 @@ FileChoice file_dialog(bool save, const std::vector<FileFilter>& filters, const 
         if (!path.endsWith('/')) path += '/';
         FileChoice choice{false, info.fileName().toStdString(), path.toStdString(),
                           std::size_t(std::max<qsizetype>(0, f.indexOf(d.selectedNameFilter())))};
-        if (!save || replace.caller_asks) return choice;
+        if (!save || replace.caller_asks()) return choice;
         const QString written = qs(replace.file(choice));
         // declined: the dialog again, as Qt's own question leaves it
         if (!QFileInfo::exists(written) || replace_confirmed(written, d.windowTitle()))

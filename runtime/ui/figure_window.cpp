@@ -375,8 +375,8 @@ void FigureWindow::print_to_file() {
         filters.push_back({"*" + std::string(t.suffix), ui_text(t.label).toStdString()});
     filters.push_back({"*.*", ui_text("All Files").toStdString()});
     // the dialog asks about the file written, which may carry the suffix of the type chosen
-    const ReplaceCheck replace{.caller_asks = false,
-                               .written = [](const FileChoice& c) { return print_target(c).file; }};
+    const auto replace =
+        ReplaceCheck::dialog_asks_about([](const FileChoice& c) { return print_target(c).file; });
     FileChoice c =
         dialogs().save_file(filters, ui_text("Print to file").toStdString(), "", replace);
     if (c.cancelled) return;

@@ -66,14 +66,14 @@ TEST(ScriptedDialogs, ASaveOverAnExistingFileRecordsWhatTheDialogAskedToReplace)
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
     std::ofstream(folder + "old.cfg") << "x";
-    const ReplaceCheck with_cfg{.caller_asks = false,
-                                .written = [](const FileChoice& c) { return c.path() + ".cfg"; }};
+    const ReplaceCheck with_cfg =
+        ReplaceCheck::dialog_asks_about([](const FileChoice& c) { return c.path() + ".cfg"; });
     ScriptedDialogs d;
     for (const char* name : {"old", "new", "old.cfg", "old.cfg"}) d.answer_file(name, folder);
     d.save_file(kWav, "Save", folder, with_cfg);
     d.save_file(kWav, "Save", folder, with_cfg);
     d.save_file(kWav, "Save", folder, {});
-    d.save_file(kWav, "Save", folder, {.caller_asks = true, .written = {}});
+    d.save_file(kWav, "Save", folder, ReplaceCheck::caller_asks_itself());
     const auto saves = d.requests(DialogKind::SaveFile);
     ASSERT_EQ(saves.size(), 4u);
     EXPECT_EQ(saves[0].replaced, folder + "old.cfg");
@@ -232,11 +232,10 @@ TEST(QtDialogsTest, SaveDialogAsksOnceBeforeAFileIsReplaced) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
     for (const char* name : {"old.wav", "old.txt"}) std::ofstream(folder + name) << "x";
-    const ReplaceCheck dialog_asks{}, caller_asks{.caller_asks = true, .written = {}};
-    const ReplaceCheck with_txt{
-        .caller_asks = false, .written = [](const FileChoice& c) {
-            return c.path().find('.') == std::string::npos ? c.path() + ".txt" : c.path();
-        }};
+    const ReplaceCheck dialog_asks, caller_asks = ReplaceCheck::caller_asks_itself();
+    const ReplaceCheck with_txt = ReplaceCheck::dialog_asks_about([](const FileChoice& c) {
+        return c.path().find('.') == std::string::npos ? c.path() + ".txt" : c.path();
+    });
     const struct Case {
         const char* what;
         const char* typed;
