@@ -91,12 +91,14 @@ void load_par(const std::optional<std::string>& file) {
         if (choice.cancelled) return;
         path = choice.path();
     }
-    // The whole file is read and checked before any control changes.
+    // The whole file is read, and its format checked, before any control changes. Each
+    // variable is looked up and checked only at its load turn, as its control is set: a missing
+    // or unfit variable stops the load there, and the controls of the earlier turns keep their
+    // new values.
     const std::vector<rt::files::MatVariable> variables = rt::files::load_mat_file(path);
     auto var = [&](std::string_view name) -> const MatValue& {
         return rt::files::find_mat_variable(variables, path, std::string(name));
     };
-    // The controls are set in their load turns; a missing variable stops at its turn.
     std::vector<const RunParameter*> turns;
     for (const RunParameter& row : run_parameter_table()) turns.push_back(&row);
     std::ranges::sort(turns, {}, &RunParameter::load_turn);

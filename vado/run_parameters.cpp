@@ -1,6 +1,8 @@
 #include "vado/run_parameters.hpp"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <type_traits>
 
 #include "runtime/error.hpp"
@@ -54,6 +56,32 @@ constexpr RunParameter kTable[] = {
     {"fro",     "fro_value",          &P::fro,      number,      &St::fro_value,   24, false, {},           &Tr::fro},
 };
 // clang-format on
+
+// The table's rules, checked as it is compiled.
+constexpr bool every_number_has_a_label() {
+    for (const RunParameter& row : kTable)
+        if (row.kind == number && row.label == nullptr) return false;
+    return true;
+}
+constexpr bool members_fit_their_kinds() {
+    for (const RunParameter& row : kTable)
+        if (std::holds_alternative<std::string RunParameters::*>(row.member) != (row.kind == text))
+            return false;
+    return true;
+}
+constexpr bool load_turns_are_each_place_once() {
+    constexpr std::size_t rows = std::size(kTable);
+    for (std::size_t turn = 1; turn <= rows; ++turn) {
+        std::size_t taking = 0;
+        for (const RunParameter& row : kTable) taking += std::size_t(row.load_turn) == turn;
+        if (taking != 1) return false;
+    }
+    return true;
+}
+static_assert(std::size(kTable) == 24);
+static_assert(every_number_has_a_label(), "a number row names its field's label");
+static_assert(members_fit_their_kinds(), "a text row fills a text, every other row a number");
+static_assert(load_turns_are_each_place_once(), "the load turns are 1 to 24, each once");
 
 // Fills the computation's member that a row names, if any.
 template <class Target>
