@@ -351,11 +351,7 @@ TEST_F(Saves, AWindowWithoutItsRecordingAsksNothing) {
 TEST_F(Saves, TheFileButtonSavesWhenTheMainWindowIsClosed) {
     fs::create_directory(folder_.dir() / "out");
     const std::string out = (folder_.dir() / "out").string() + "/";
-    const struct {
-        const char* what;
-        bool eraser;
-    } windows[] = {{"spectrum cut window", false}, {"eraser window", true}};
-    for (const auto& window : windows) {
+    for (const auto& window : vado_test::kSavingEditors) {
         SCOPED_TRACE(window.what);
         dialogs_.clear();
         fs::remove(out + "after.wav");

@@ -37,6 +37,13 @@ inline std::vector<double> sweep(double f0, double f1, double fs, std::size_t n,
     return y;
 }
 
+// The two kinds of hand editor a user can save from: a cut window or the eraser window.
+struct SavingEditor {
+    const char* what;
+    bool eraser;
+};
+inline constexpr SavingEditor kSavingEditors[] = {{"cut window", false}, {"eraser window", true}};
+
 class EditorTest : public StartedProgram {
   protected:
     void SetUp() override {

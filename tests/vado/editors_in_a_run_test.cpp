@@ -137,15 +137,10 @@ TEST_F(EditorsInARun, ARubbedOutWhistleGivesThePowerOfTheRunWithoutIt) {
 TEST_F(EditorsInARun, ARunSavedInAnEditorIsCachedUnderTheSavedName) {
     const std::string opened = (folder_.dir() / "run.wav").string();
     write_run(opened, false);
-    const struct {
-        const char* what;
-        bool in_eraser;
-    } editors[] = {{"saved in the cut window", false}, {"saved in the eraser window", true}};
-    for (const auto& c : editors) {
+    for (const auto& c : vado_test::kSavingEditors) {
         SCOPED_TRACE(c.what);
         vado::clear_cache();
-        const std::string saved =
-            (folder_.dir() / (c.in_eraser ? "erased.wav" : "cut.wav")).string();
+        const std::string saved = (folder_.dir() / (c.eraser ? "erased.wav" : "cut.wav")).string();
         set_text("wav_file", opened);
         auto save = [&] {
             type_target(saved);
@@ -153,7 +148,7 @@ TEST_F(EditorsInARun, ARunSavedInAnEditorIsCachedUnderTheSavedName) {
         };
         std::vector<std::function<void()>> steps{[&] { press(st.cut_next); },
                                                  [&] { press(st.cut_done); }};
-        steps.insert(steps.begin() + (c.in_eraser ? 1 : 0), save);
+        steps.insert(steps.begin() + (c.eraser ? 1 : 0), save);
         user(steps);
         vado::calc_diag();
         ASSERT_FALSE(timed_out);
