@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/error.hpp"
-#include "runtime/graphics/limits.hpp"
+#include "runtime/graphics/axis_arithmetic.hpp"
 #include "runtime/graphics/placement.hpp"
 
 namespace rt::gfx {

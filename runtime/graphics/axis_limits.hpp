@@ -1,5 +1,6 @@
 #pragma once
-// Axis limits and ticks as the axes show them, from the tree.
+// Axis limits and ticks as the axes in the tree show them, read from their properties and data;
+// the arithmetic beneath, on plain numbers, is axis_arithmetic.
 #include <array>
 #include <vector>
 

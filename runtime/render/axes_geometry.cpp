@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/graphics/axis_arithmetic.hpp"
 #include "runtime/graphics/axis_limits.hpp"
-#include "runtime/graphics/limits.hpp"
 #include "runtime/graphics/object_tree.hpp"
 #include "runtime/graphics/placement.hpp"
 #include "runtime/render/internal.hpp"

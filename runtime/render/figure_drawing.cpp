@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/graphics/axis_arithmetic.hpp"
 #include "runtime/graphics/axis_limits.hpp"
-#include "runtime/graphics/limits.hpp"
 #include "runtime/numeric/text_number.hpp"
 #include "runtime/render/internal.hpp"
 #include "runtime/render/render.hpp"

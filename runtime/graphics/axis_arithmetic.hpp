@@ -1,6 +1,6 @@
 #pragma once
-// Axis limits and ticks as numbers: the tick steps and the equal-units fit that the tree's
-// automatic limits and the renderer both use.
+// The arithmetic of an axis on plain numbers, with no tree: the tick steps and the equal-units
+// fit that the tree's automatic limits (axis_limits) and the renderer both use.
 #include <array>
 #include <vector>
 

@@ -1,5 +1,5 @@
-// Axis limits and ticks as numbers: tick steps and positions, and the equal-units fit.
-#include "runtime/graphics/limits.hpp"
+// The arithmetic of an axis on plain numbers: tick steps and positions, and the equal-units fit.
+#include "runtime/graphics/axis_arithmetic.hpp"
 
 #include <algorithm>
 #include <cmath>
