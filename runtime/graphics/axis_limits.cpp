@@ -21,9 +21,9 @@ char axis_letter(char axis) {
     throw Error(std::string("Invalid axis '") + axis + "'.");
 }
 
-std::array<double, 2> data_range(const Tree& t, Handle axes, char axis) {
+std::array<double, 2> data_range(const ObjectStore& s, Handle axes, char axis) {
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    const Object& a = t.object(axes);
+    const Object& a = s.object(axes);
     auto take = [&](double v) {
         if (std::isfinite(v)) {
             lo = std::min(lo, v);
@@ -31,7 +31,7 @@ std::array<double, 2> data_range(const Tree& t, Handle axes, char axis) {
         }
     };
     for (Handle c : a.children) {
-        const Object& o = t.object(c);
+        const Object& o = s.object(c);
         if (o.label) continue;
         std::string key = axis == 'X' ? "XData" : "YData";
         if (o.type == Type::Line || o.type == Type::Patch) {
@@ -57,45 +57,45 @@ std::array<double, 2> data_range(const Tree& t, Handle axes, char axis) {
 
 }  // namespace
 
-std::array<double, 2> own_limits(const Tree& t, Handle axes, char axis) {
+std::array<double, 2> own_limits(const ObjectStore& s, Handle axes, char axis) {
     axis = axis_letter(axis);
-    const Object& a = t.object(axes);
+    const Object& a = s.object(axes);
     std::string lim = std::string(1, axis) + "Lim";
     if (a.props.at(lim + "Mode").text() == "manual") {
         const auto& n = a.props.at(lim).numbers();
         return {n[0], n[1]};
     }
-    auto r = data_range(t, axes, axis);
+    auto r = data_range(s, axes, axis);
     if (r[0] == r[1]) return {r[0] - 1, r[1] + 1};
     bool has_image = std::any_of(a.children.begin(), a.children.end(),
-                                 [&](Handle c) { return t.object(c).type == Type::Image; });
+                                 [&](Handle c) { return s.object(c).type == Type::Image; });
     if (has_image) return r;  // pictures fill their axes exactly
     double step = nice_step(r[1] - r[0]);
     double lo = std::floor(r[0] / step + 1e-9) * step, hi = std::ceil(r[1] / step - 1e-9) * step;
     return {lo, hi};
 }
 
-std::array<double, 2> limits(const Tree& t, Handle axes, char axis) {
+std::array<double, 2> limits(const ObjectStore& s, Handle axes, char axis) {
     axis = axis_letter(axis);
-    const Object& a = t.object(axes);
-    if (a.props.at("DataAspectRatioMode").text() != "manual") return own_limits(t, axes, axis);
+    const Object& a = s.object(axes);
+    if (a.props.at("DataAspectRatioMode").text() != "manual") return own_limits(s, axes, axis);
     // the axes' box in the window, as the window draws it
-    auto px = pixel_position(t, axes);
+    auto px = pixel_position(s, axes);
     const auto& dar = a.props.at("DataAspectRatio").numbers();
     std::array<double, 2> aspect{dar.size() > 0 && dar[0] > 0 ? dar[0] : 1,
                                  dar.size() > 1 && dar[1] > 0 ? dar[1] : 1};
     auto fit = fit_equal_units(
-        own_limits(t, axes, 'X'), own_limits(t, axes, 'Y'), {0, 0, px[2], px[3]}, aspect,
+        own_limits(s, axes, 'X'), own_limits(s, axes, 'Y'), {0, 0, px[2], px[3]}, aspect,
         a.props.at("XLimMode").text() != "manual", a.props.at("YLimMode").text() != "manual");
     return axis == 'X' ? fit.x : fit.y;
 }
 
-std::vector<double> ticks(const Tree& t, Handle axes, char axis) {
+std::vector<double> ticks(const ObjectStore& s, Handle axes, char axis) {
     axis = axis_letter(axis);
-    const Object& a = t.object(axes);
+    const Object& a = s.object(axes);
     const std::string tick = std::string(1, axis) + "Tick";
     if (a.props.at(tick + "Mode").text() == "manual") return a.props.at(tick).numbers();
-    auto l = limits(t, axes, axis);
+    auto l = limits(s, axes, axis);
     return nice_ticks(l[0], l[1]);
 }
 

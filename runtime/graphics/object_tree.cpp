@@ -1,6 +1,6 @@
-// The object store: objects by handle, their parents and children, properties set and read
-// by name through the schema's rules, root defaults, deletion, search, the current figure and
-// the observers that follow every change.
+// The tree over the object store: objects made, properties set and read by name through the
+// schema's rules, root defaults, deletion, search, the current figure and the observers that
+// follow every change.
 #include "runtime/graphics/object_tree.hpp"
 
 #include <algorithm>
@@ -11,17 +11,6 @@
 #include "runtime/numeric/text_number.hpp"
 
 namespace rt::gfx {
-
-namespace {
-
-const char* kTypeNames[] = {"root", "figure", "axes",  "uicontrol",
-                            "line", "text",   "image", "patch"};
-
-}  // namespace
-
-std::string type_name(Type t) {
-    return kTypeNames[int(t)];
-}
 
 Tree::Tree() {
     reset();
@@ -43,25 +32,6 @@ void Tree::reset() {
     for (const auto& spec : schema(Type::Root))
         if (!spec.computed) root.props[spec.name] = spec.initial;
     objects_[kRoot] = std::move(root);
-}
-
-Object& Tree::obj(Handle h) {
-    auto it = objects_.find(h);
-    if (it == objects_.end()) throw Error("Invalid handle.");
-    return it->second;
-}
-
-const Object& Tree::object(Handle h) const {
-    auto it = objects_.find(h);
-    if (it == objects_.end()) throw Error("Invalid handle.");
-    return it->second;
-}
-
-bool Tree::exists(Handle h) const {
-    return objects_.count(h) > 0;
-}
-Type Tree::type_of(Handle h) const {
-    return object(h).type;
 }
 
 Handle Tree::create(Type type, Handle parent, const Props& props) {
@@ -277,8 +247,8 @@ Handle Tree::current_figure() const {
 }
 
 void Tree::set_current_figure(Handle fig) {
-    if (!exists(fig) || type_of(fig) != Type::Figure) throw Error("Invalid figure handle.");
-    obj(kRoot).props["CurrentFigure"] = Value(fig);
+    // by the root's rule for its CurrentFigure, which refuses anything but a figure
+    apply(obj(kRoot), find_spec(Type::Root, "CurrentFigure"), Value(fig));
 }
 
 void Tree::raise(Handle fig) {

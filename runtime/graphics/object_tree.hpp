@@ -2,7 +2,8 @@
 // The object tree: the root (handle 0), windows (figures), axes, controls, lines, texts,
 // images and patches, with their properties kept by name. Operations find what they need by
 // Tag or Name each time; the tree is the only state the programs keep. It knows nothing of
-// Qt or Cairo: a realization follows it through the observer interface.
+// Qt or Cairo: a realization follows it through the observer interface. The tree makes and
+// changes the objects of its store by the schema's rules; reading them is the store's.
 #include <array>
 #include <functional>
 #include <map>
@@ -13,18 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/graphics/object_store.hpp"
 #include "runtime/graphics/value.hpp"
 
 namespace rt::gfx {
-
-using Handle = double;
-constexpr Handle kRoot = 0;
-
-enum class Type { Root, Figure, Axes, UIControl, Line, Text, Image, Patch };
-std::string type_name(Type t);
-
-// Name/value pairs, applied in order.
-using Props = std::vector<std::pair<std::string, Value>>;
 
 // Told about every change so that windows on screen can follow the tree.
 class TreeObserver {
@@ -38,27 +31,15 @@ class TreeObserver {
     virtual void raised(Handle) {}
 };
 
-struct Object {
-    Handle handle = 0;
-    Type type = Type::Root;
-    Handle parent = 0;
-    std::vector<Handle> children;        // newest first
-    std::map<std::string, Value> props;  // canonical names
-    bool label = false;                  // an axes' title or axis label: not among its Children
-};
-
 struct PropSpec;
 
-class Tree {
+class Tree : public ObjectStore {
   public:
     Tree();
     // Starts anew: every object but the root is gone, the root has its factory values.
     void reset();
 
     Handle create(Type type, Handle parent, const Props& props = {});
-    bool exists(Handle h) const;
-    Type type_of(Handle h) const;
-    const Object& object(Handle h) const;
 
     void set(Handle h, const Props& props);
     void set(Handle h, std::string_view name, const Value& value) {
@@ -84,7 +65,6 @@ class Tree {
     void remove_observer(TreeObserver* o);
 
   private:
-    Object& obj(Handle h);
     void notify_created(Handle h);
     void notify_changed(Handle h, const std::string& prop);
     // Sets one property by the schema's rules.
@@ -93,7 +73,6 @@ class Tree {
     Value read(const Object& o, const PropSpec& spec) const;
     void remove_recursive(Handle h, std::vector<std::pair<Handle, Type>>& gone);
 
-    std::map<Handle, Object> objects_;
     std::vector<TreeObserver*> observers_;
     double next_window_ = 1;
     double next_other_ = 2147483648.0;  // far above any window number
@@ -129,5 +108,7 @@ bool is_held(Handle ax);
 Handle title(Handle ax, const std::string& text, const Props& props = {});
 Handle xlabel(Handle ax, const std::string& text, const Props& props = {});
 Handle ylabel(Handle ax, const std::string& text, const Props& props = {});
+// Sets the Position of a figure, axes or control from pixels, converting to its Units.
+void set_pixel_position(Tree& t, Handle h, const std::array<double, 4>& px);
 
 }  // namespace rt::gfx

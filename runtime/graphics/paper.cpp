@@ -26,27 +26,27 @@ const Sheet kSheets[] = {
 
 }  // namespace
 
-std::array<double, 2> paper_size_inches(const Tree& t, Handle fig) {
-    const Object& o = t.object(fig);
+std::array<double, 2> paper_size_inches(const ObjectStore& s, Handle fig) {
+    const Object& o = s.object(fig);
     const std::string type = o.props.at("PaperType").text();
-    std::array<double, 2> s{8.5, 11};  // usletter, letter
+    std::array<double, 2> size{8.5, 11};  // usletter, letter
     for (const Sheet& sheet : kSheets)
-        if (type == sheet.type) s = {sheet.width, sheet.height};
-    if (o.props.at("PaperOrientation").text() != "portrait") std::swap(s[0], s[1]);
-    return s;
+        if (type == sheet.type) size = {sheet.width, sheet.height};
+    if (o.props.at("PaperOrientation").text() != "portrait") std::swap(size[0], size[1]);
+    return size;
 }
 
-std::array<double, 4> paper_position_inches(const Tree& t, Handle fig) {
-    const Object& o = t.object(fig);
+std::array<double, 4> paper_position_inches(const ObjectStore& s, Handle fig) {
+    const Object& o = s.object(fig);
     const Unit units = unit_from_name(o.props.at("PaperUnits").text()).value_or(Unit::Inches);
-    return convert_paper_rect(t, fig, as_rect(o.props.at("PaperPosition")), units, Unit::Inches);
+    return convert_paper_rect(s, fig, as_rect(o.props.at("PaperPosition")), units, Unit::Inches);
 }
 
-std::array<double, 4> convert_paper_rect(const Tree& t, Handle fig,
+std::array<double, 4> convert_paper_rect(const ObjectStore& s, Handle fig,
                                          const std::array<double, 4>& rect, Unit from, Unit to) {
     // Paper has no pixels: at one "pixel" per inch the conversion works in inches, and
     // normalized lengths are fractions of the sheet.
-    const auto size = paper_size_inches(t, fig);
+    const auto size = paper_size_inches(s, fig);
     std::array<double, 4> out;
     for (std::size_t i = 0; i < 4; ++i)
         out[i] = convert_length(rect[i], from, to, size[i % 2], 1.0);

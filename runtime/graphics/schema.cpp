@@ -42,26 +42,26 @@ const std::vector<std::string> kHAlign{"left", "center", "right"};
 // ---- what setting a property does besides keeping the value ----
 
 // The root's current figure: one of its figures, or none.
-void store_current_figure(Tree& t, Object& o, const PropSpec& spec, const Value& v) {
+void store_current_figure(const ObjectStore& s, Object& o, const PropSpec& spec, const Value& v) {
     if (v.is_empty()) {
         o.props[spec.name] = Value();
         return;
     }
     const Handle f = v.number();
-    if (!t.exists(f) || t.type_of(f) != Type::Figure) throw Error("Invalid figure handle.");
-    t.set_current_figure(f);
+    if (!s.exists(f) || s.type_of(f) != Type::Figure) throw Error("Invalid figure handle.");
+    o.props[spec.name] = Value(f);
 }
 
 // A figure's current axes: axes of that figure.
-void store_current_axes(Tree& t, Object& o, const PropSpec& spec, const Value& v) {
+void store_current_axes(const ObjectStore& s, Object& o, const PropSpec& spec, const Value& v) {
     const Handle a = v.number();
-    if (!t.exists(a) || t.type_of(a) != Type::Axes || t.object(a).parent != o.handle)
+    if (!s.exists(a) || s.type_of(a) != Type::Axes || s.object(a).parent != o.handle)
         throw Error("CurrentAxes must be axes of this figure.");
     o.props[spec.name] = Value(a);
 }
 
 // XLim, YLim: increasing limits, which turn the limit mode manual.
-void store_limits(Tree&, Object& o, const PropSpec& spec, const Value& v) {
+void store_limits(const ObjectStore&, Object& o, const PropSpec& spec, const Value& v) {
     const auto& n = v.numbers();
     if (n.size() != 2 || !(n[0] < n[1]))
         throw Error("Bad value for axes property: '" + spec.name +
@@ -71,35 +71,35 @@ void store_limits(Tree&, Object& o, const PropSpec& spec, const Value& v) {
 }
 
 // XTick, YTick: the ticks given (anything but numbers: none), which turn the tick mode manual.
-void store_ticks(Tree&, Object& o, const PropSpec& spec, const Value& v) {
+void store_ticks(const ObjectStore&, Object& o, const PropSpec& spec, const Value& v) {
     o.props[spec.name] = Value(v.is_numbers() ? v.numbers() : std::vector<double>{});
     o.props[spec.name + "Mode"] = Value("manual");
 }
 
 // Units of a figure, axes or control: the Position keeps its place, expressed in the new units.
-void store_units(Tree& t, Object& o, const PropSpec& spec, const Value& v) {
+void store_units(const ObjectStore& s, Object& o, const PropSpec& spec, const Value& v) {
     const auto from = unit_from_name(o.props[spec.name].text()), to = unit_from_name(v.text());
     if (from && to && *from != *to) {
         const auto pos =
-            gfx::convert_position(t, o.handle, as_rect(o.props["Position"]), *from, *to);
+            gfx::convert_position(s, o.handle, as_rect(o.props["Position"]), *from, *to);
         o.props["Position"] = Value{pos[0], pos[1], pos[2], pos[3]};
     }
     o.props[spec.name] = v;
 }
 
 // PaperUnits: the PaperPosition keeps its place on the sheet, expressed in the new units.
-void store_paper_units(Tree& t, Object& o, const PropSpec& spec, const Value& v) {
+void store_paper_units(const ObjectStore& s, Object& o, const PropSpec& spec, const Value& v) {
     const auto from = unit_from_name(o.props[spec.name].text()), to = unit_from_name(v.text());
     if (from && to && *from != *to) {
         const auto pos =
-            gfx::convert_paper_rect(t, o.handle, as_rect(o.props["PaperPosition"]), *from, *to);
+            gfx::convert_paper_rect(s, o.handle, as_rect(o.props["PaperPosition"]), *from, *to);
         o.props["PaperPosition"] = Value{pos[0], pos[1], pos[2], pos[3]};
     }
     o.props[spec.name] = v;
 }
 
 // Position and PaperPosition of figures, axes and controls: four numbers.
-void store_rect(Tree&, Object& o, const PropSpec& spec, const Value& v) {
+void store_rect(const ObjectStore&, Object& o, const PropSpec& spec, const Value& v) {
     if (!v.is_numbers() || v.numbers().size() != 4)
         throw Error("Bad value for " + type_name(o.type) + " property: '" + spec.name +
                     "'. Value must be a 4 element vector.");
@@ -108,40 +108,41 @@ void store_rect(Tree&, Object& o, const PropSpec& spec, const Value& v) {
 
 // ---- what reading a property gives besides the value kept ----
 
-Value read_type(const Tree&, const Object& o, const PropSpec&) {
+Value read_type(const ObjectStore&, const Object& o, const PropSpec&) {
     return Value(type_name(o.type));
 }
 
-Value read_parent(const Tree&, const Object& o, const PropSpec&) {
+Value read_parent(const ObjectStore&, const Object& o, const PropSpec&) {
     return Value(o.parent);
 }
 
 // The children newest first, without the axes' title and labels; a column of handles.
-Value read_children(const Tree& t, const Object& o, const PropSpec&) {
+Value read_children(const ObjectStore& s, const Object& o, const PropSpec&) {
     std::vector<double> kids;
     for (Handle c : o.children)
-        if (!t.object(c).label) kids.push_back(c);
+        if (!s.object(c).label) kids.push_back(c);
     Matrix m(kids.size(), kids.empty() ? 0 : 1);
     m.data = kids;
     return Value(m);
 }
 
 // The sheet's width and height in the PaperUnits (normalized: 1 by 1).
-Value read_paper_size(const Tree& t, const Object& o, const PropSpec&) {
-    const auto s = gfx::paper_size_inches(t, o.handle);
+Value read_paper_size(const ObjectStore& s, const Object& o, const PropSpec&) {
+    const auto size = gfx::paper_size_inches(s, o.handle);
     const Unit u = unit_from_name(o.props.at("PaperUnits").text()).value_or(Unit::Inches);
-    const auto r = gfx::convert_paper_rect(t, o.handle, {s[0], s[1], s[0], s[1]}, Unit::Inches, u);
+    const auto r =
+        gfx::convert_paper_rect(s, o.handle, {size[0], size[1], size[0], size[1]}, Unit::Inches, u);
     return Value{r[0], r[1]};
 }
 
 // The limits as drawn: manual ones, or automatic ones from the data.
-Value read_limits(const Tree& t, const Object& o, const PropSpec& spec) {
-    const auto l = gfx::limits(t, o.handle, spec.name[0]);
+Value read_limits(const ObjectStore& s, const Object& o, const PropSpec& spec) {
+    const auto l = gfx::limits(s, o.handle, spec.name[0]);
     return Value{l[0], l[1]};
 }
 
-Value read_ticks(const Tree& t, const Object& o, const PropSpec& spec) {
-    return Value(gfx::ticks(t, o.handle, spec.name[0]));
+Value read_ticks(const ObjectStore& s, const Object& o, const PropSpec& spec) {
+    return Value(gfx::ticks(s, o.handle, spec.name[0]));
 }
 
 // ---- the properties ----

@@ -2,21 +2,23 @@
 // What a property is: the properties each kind of object has, their factory values, the
 // values an enumerated property takes, and the rules of those whose setting or reading does
 // more than keep a checked value. The tree applies them; this is the one place that says them.
+// The rules read the object store; the one thing a rule changes is the object it is given.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "runtime/graphics/object_tree.hpp"
+#include "runtime/graphics/object_store.hpp"
+#include "runtime/graphics/value.hpp"
 
 namespace rt::gfx {
 
 struct PropSpec;
-// Stores a checked value into the object, with whatever else setting the property does.
-using StoreRule = void (*)(Tree& t, Object& o, const PropSpec& spec, const Value& v);
-// The value the property reads as, from the object and the tree.
-using ReadRule = Value (*)(const Tree& t, const Object& o, const PropSpec& spec);
+// Stores a checked value into the object, with whatever else setting the property does to it.
+using StoreRule = void (*)(const ObjectStore& s, Object& o, const PropSpec& spec, const Value& v);
+// The value the property reads as, from the object and the others in the store.
+using ReadRule = Value (*)(const ObjectStore& s, const Object& o, const PropSpec& spec);
 
 struct PropSpec {
     std::string name;

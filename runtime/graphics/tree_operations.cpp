@@ -1,7 +1,8 @@
 // The one tree of the program and the operations on it with the names the programs use:
 // figure, gcf, gca, the object makers, set and get, findobj, close, clf, hold, title and
-// axis labels.
+// axis labels; and setting a position in pixels.
 #include "runtime/graphics/object_tree.hpp"
+#include "runtime/graphics/placement.hpp"
 
 namespace rt::gfx {
 
@@ -118,6 +119,11 @@ Handle xlabel(Handle ax, const std::string& s, const Props& props) {
 }
 Handle ylabel(Handle ax, const std::string& s, const Props& props) {
     return label_text(ax, "YLabel", s, props);
+}
+
+void set_pixel_position(Tree& t, Handle h, const std::array<double, 4>& px) {
+    const auto pos = position_from_pixels(t, h, px);
+    t.set(h, "Position", Value{pos[0], pos[1], pos[2], pos[3]});
 }
 
 }  // namespace rt::gfx
