@@ -32,13 +32,14 @@ void draw_on(QImage& frame, const std::function<void(cairo_t*)>& draw) {
     rt::render::SurfacePtr s(cairo_image_surface_create_for_data(frame.bits(), CAIRO_FORMAT_ARGB32,
                                                                  frame.width(), frame.height(),
                                                                  int(frame.bytesPerLine())));
-    cairo_t* cr = cairo_create(s.get());
-    try {
-        draw(cr);
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
+    {
+        const rt::render::ContextPtr cr(cairo_create(s.get()));
+        try {
+            draw(cr.get());
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << '\n';
+        }
     }
-    cairo_destroy(cr);
     cairo_surface_finish(s.get());
 }
 

@@ -87,15 +87,14 @@ render::ControlPainter control_painter(Handle fig, const QWidget* client_area,
                 w->render(&p, QPoint(), QRegion(),
                           QWidget::DrawWindowBackground | QWidget::DrawChildren);
             }
-            cairo_surface_t* s = cairo_image_surface_create_for_data(
-                img.bits(), CAIRO_FORMAT_ARGB32, pw, ph, int(img.bytesPerLine()));
+            const render::SurfacePtr s(cairo_image_surface_create_for_data(
+                img.bits(), CAIRO_FORMAT_ARGB32, pw, ph, int(img.bytesPerLine())));
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_scale(cr, dw / pw, dh / ph);
-            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_set_source_surface(cr, s.get(), 0, 0);
             cairo_paint(cr);
             cairo_restore(cr);
-            cairo_surface_destroy(s);
         }
     };
 }
