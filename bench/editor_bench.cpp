@@ -25,8 +25,8 @@ namespace {
 constexpr double kFs = 44100;
 
 // A minute of an engine tone sweeping from 4000 to 11000 1/min, stereo.
-const vado::Channels& minute_of_tone() {
-    static const vado::Channels y = [] {
+const vado::SharedChannels& minute_of_tone() {
+    static const vado::SharedChannels y = vado::share([] {
         const std::size_t n = std::size_t(60 * kFs);
         vado::Channels c(2, std::vector<double>(n));
         double phase = 0;
@@ -35,13 +35,13 @@ const vado::Channels& minute_of_tone() {
             c[0][k] = c[1][k] = 0.5 * std::sin(2 * std::numbers::pi * phase);
         }
         return c;
-    }();
+    }());
     return y;
 }
 
 // A minute of wheel pulses at a rising rate.
-const vado::Channels& minute_of_pulses() {
-    static const vado::Channels y = [] {
+const vado::SharedChannels& minute_of_pulses() {
+    static const vado::SharedChannels y = vado::share([] {
         const std::size_t n = std::size_t(60 * kFs);
         vado::Channels c(2, std::vector<double>(n, 0.0));
         double pos = 100;
@@ -51,7 +51,7 @@ const vado::Channels& minute_of_pulses() {
             pos += kFs / (5 + 20 * pos / double(n));
         }
         return c;
-    }();
+    }());
     return y;
 }
 

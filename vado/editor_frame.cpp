@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <complex>
-#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/plot.hpp"
@@ -19,8 +19,8 @@ namespace vado {
 
 namespace gfx = rt::gfx;
 
-EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Channels& y, double fs,
-                         const std::string& file_callback,
+EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const SharedChannels& y,
+                         double fs, const std::string& file_callback,
                          const std::function<std::string(const std::string&)>& save_callback) {
     EditorFrame f;
     f.window = gfx::figure({{"Name", st.cut_File}, {"NumberTitle", "off"}});
@@ -66,7 +66,7 @@ EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Chann
              {"String", st.*kind.continue_text},
              {"Position", gfx::Value{0.86, 0.05, 0.1, 0.05}},
              {"Callback", hide + "0);"}});
-    f.input = std::make_shared<const KeptInput>(f.window, y, fs, path);
+    f.input = std::make_shared<const KeptInput>(f.window, EditorInput{y, fs, path});
     if (!kind.toolbar) gfx::set(f.window, {{"Toolbar", "none"}});
     return f;
 }
@@ -84,45 +84,40 @@ gfx::Handle editor_axes(const TextTable& st, gfx::Handle window) {
 }
 
 namespace {
-// What the editor windows that wait keep, by window: the recording and the name it was last
-// saved under. An editor's input lives in the call that waits in the window while the saves
-// run, so the window refers to it instead of holding a copy: a minute of stereo recording is
-// tens of megabytes.
-struct Kept {
-    EditorInput input;
-    std::optional<std::string> saved_as;
-};
-std::map<gfx::Handle, Kept>& kept_inputs() {
-    static std::map<gfx::Handle, Kept> inputs;
-    return inputs;
-}
+// What an editor window keeps for its saves, by name in the window: its input, and the name it
+// was last saved under.
+constexpr const char* kInputData = "EditorInput";
+constexpr const char* kSavedAsData = "SavedAs";
 }  // namespace
 
-KeptInput::KeptInput(gfx::Handle window, const Channels& y, double fs, const std::string& path)
-    : window_(window) {
-    kept_inputs()[window] = Kept{EditorInput{&y, fs, path}, std::nullopt};
+KeptInput::KeptInput(gfx::Handle window, EditorInput input) : window_(window) {
+    gfx::setappdata(
+        window, kInputData,
+        gfx::Value::program_data(std::make_shared<const EditorInput>(std::move(input))));
 }
 
 KeptInput::~KeptInput() {
-    kept_inputs().erase(window_);
+    // the user or the report may have closed the window already
+    if (gfx::tree().exists(window_)) gfx::rmappdata(window_, kInputData);
 }
 
 EditorInput editor_input(gfx::Handle window) {
-    const auto it = kept_inputs().find(window);
-    if (it == kept_inputs().end()) throw rt::Error(edition_messages().recording_gone);
-    return it->second.input;
+    const auto in = gfx::getappdata(window, kInputData).program_data<EditorInput>();
+    if (!in) throw rt::Error(edition_messages().recording_gone);
+    return *in;
 }
 
 void note_saved(gfx::Handle window, const std::string& path) {
     set_current_recording(path);
-    const auto it = kept_inputs().find(window);
-    if (it != kept_inputs().end()) it->second.saved_as = path;
+    // the window may have been closed while the replace question waited
+    if (gfx::tree().exists(window)) gfx::setappdata(window, kSavedAsData, path);
 }
 
 std::optional<std::string> saved_name(gfx::Handle window) {
-    const auto it = kept_inputs().find(window);
-    if (it == kept_inputs().end()) return std::nullopt;
-    return it->second.saved_as;
+    if (!gfx::tree().exists(window)) return std::nullopt;
+    const gfx::Value saved = gfx::getappdata(window, kSavedAsData);
+    if (saved.is_empty()) return std::nullopt;
+    return saved.text();
 }
 
 ChannelChoice channel_choice(const gfx::Value& v) {

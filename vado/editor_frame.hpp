@@ -30,16 +30,18 @@ struct FrameKind {
     std::string TextTable::*continue_text;  // the continue button
 };
 
-// The recording an editor window was opened on, known to the saves while the editor waits,
-// and its path (empty when there was no current recording).
+// The recording an editor window was opened on, kept in the window for the saves while the
+// editor waits, and its path (empty when there was no current recording).
 struct EditorInput {
-    const Channels* y = nullptr;
+    SharedChannels y;
     double fs = 0;
     std::string path;
 };
+// Lets the window keep its input until the editor reports, on every way out: a window left open
+// by a run that failed has no recording to save.
 class KeptInput {
   public:
-    KeptInput(rt::gfx::Handle window, const Channels& y, double fs, const std::string& path);
+    KeptInput(rt::gfx::Handle window, EditorInput input);
     ~KeptInput();
     KeptInput(const KeptInput&) = delete;
     KeptInput& operator=(const KeptInput&) = delete;
@@ -55,10 +57,10 @@ struct EditorFrame {
 };
 
 // The window, its axes (hold on) and the seven controls of the bottom bar. The Save callback
-// is made from the current recording's path, quoted for a callback string. The window refers
-// to the recording y at fs for the saves as long as the frame lives: y must outlive it.
-EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const Channels& y, double fs,
-                         const std::string& file_callback,
+// is made from the current recording's path, quoted for a callback string. The window keeps
+// the recording y at fs for the saves as long as the frame lives.
+EditorFrame editor_frame(const TextTable& st, const FrameKind& kind, const SharedChannels& y,
+                         double fs, const std::string& file_callback,
                          const std::function<std::string(const std::string&)>& save_callback);
 
 // The editor window the mouse handlers and saves work on: the newest window named like an

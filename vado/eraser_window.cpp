@@ -50,7 +50,7 @@ gfx::Handle tagged(gfx::Handle axes, const char* tag) {
 
 }  // namespace
 
-EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
+EraseResult era_file_spect(const SharedChannels& y, double fs, const ChannelChoice& ch, double L,
                            const TextTable& st, double mr, double Mr) {
     // ch and L as the callback strings write them: "[1  2]" and "2", L to its last digit so
     // that a save writes the tone that Done hands on
@@ -61,7 +61,7 @@ EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch
         st, kEraserFrame, y, fs, "put_wav_filename(" + args + ");",
         [&](const std::string& path) { return "save_wav_era('" + path + "'," + args + ")"; });
 
-    EditorSpectrum s = editor_spectrum(y, fs, ch, L, mr, Mr, kEraserGridPoints,
+    EditorSpectrum s = editor_spectrum(*y, fs, ch, L, mr, Mr, kEraserGridPoints,
                                        [](std::size_t) { return kEraserOverlap; });
     const std::vector<double> trace = peak_trace(s.magnitudes, s.speeds);
     show_spectrum(f, std::move(s.magnitudes), s.centres, s.speeds, st.titera);
@@ -73,7 +73,7 @@ EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch
     CloseWhenDone closer(f.window);
     const auto [a, b] = kept_interval(f.axes);
     const gfx::Handle line = tagged(f.axes, kPeakTraceTag);
-    ErasedRecording edited = tone_from_trace(y, fs, ch, L, gfx::get(line, "XData").numbers(),
+    ErasedRecording edited = tone_from_trace(*y, fs, ch, L, gfx::get(line, "XData").numbers(),
                                              gfx::get(line, "YData").numbers(), a, b);
     r.y = std::move(edited.y);
     r.f = std::move(edited.f);
@@ -168,8 +168,9 @@ void erase_stop() {
 }
 
 Outs era_file_spect_operation(const Args& in, int) {
-    const EraseResult r = era_file_spect(channels_of(in[0]), in[1].number(), channel_choice(in[2]),
-                                         in[3].number(), strings(), in[5].number(), in[6].number());
+    const EraseResult r =
+        era_file_spect(share(channels_of(in[0])), in[1].number(), channel_choice(in[2]),
+                       in[3].number(), strings(), in[5].number(), in[6].number());
     return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0), gfx::Value(r.f), gfx::Value(r.t)};
 }
 

@@ -10,7 +10,7 @@
 namespace vado {
 
 // The eraser window on channels ch.
-EraseResult era_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
+EraseResult era_file_spect(const SharedChannels& y, double fs, const ChannelChoice& ch, double L,
                            const TextTable& st, double mr, double Mr);
 
 // The eraser's mouse: arms it in the newest editor window, takes one stroke point, and at the

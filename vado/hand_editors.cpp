@@ -44,22 +44,22 @@ CutResult cut_report(const EditorFrame& f, const Channels& y, double fs, bool wi
 
 }  // namespace
 
-CutResult cut_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
+CutResult cut_file_spect(const SharedChannels& y, double fs, const ChannelChoice& ch, double L,
                          const TextTable& st, double mr, double Mr) {
     const EditorFrame f =
         editor_frame(st, kSpectFrame, y, fs, kCutFileButton,
                      [](const std::string& path) { return "save_wav_cut('" + path + "')"; });
     EditorSpectrum s = editor_spectrum(
-        y, fs, ch, L, mr, Mr, kCutGridPoints,
+        *y, fs, ch, L, mr, Mr, kCutGridPoints,
         [](std::size_t samples) { return overlap_by_duration(samples, kCutMostOverlap); });
     show_spectrum(f, std::move(s.magnitudes), s.centres, s.speeds, st.titcut);
     rt::ui::zoom(f.window, true);
-    return cut_report(f, y, fs, true);
+    return cut_report(f, *y, fs, true);
 }
 
-CutResult cut_file_digi(const Channels& y, double fs, PulseSource source, double u, double W,
+CutResult cut_file_digi(const SharedChannels& y, double fs, PulseSource source, double u, double W,
                         const TextTable& st, const ChannelChoice& ch) {
-    const Channels shown = channels_numbered(y, ch);
+    const Channels shown = channels_numbered(*y, ch);
     const EditorFrame f =
         editor_frame(st, kDigiFrame, y, fs, kCutFileButton,
                      [](const std::string& path) { return "save_wav_cut('" + path + "');"; });
@@ -79,19 +79,19 @@ CutResult cut_file_digi(const Channels& y, double fs, PulseSource source, double
     gfx::xlabel(f.axes, "[s]");
     gfx::ylabel(f.axes, "[km/h]");
     rt::ui::zoom(f.window, true);
-    return cut_report(f, y, fs, false);
+    return cut_report(f, *y, fs, false);
 }
 
 Editors editor_windows(const TextTable& st) {
     Editors e;
-    e.cut_file_spect = [st](const Channels& y, double fs, const ChannelChoice& ch, double L,
+    e.cut_file_spect = [st](const SharedChannels& y, double fs, const ChannelChoice& ch, double L,
                             double mr,
                             double Mr) { return cut_file_spect(y, fs, ch, L, st, mr, Mr); };
-    e.era_file_spect = [st](const Channels& y, double fs, const ChannelChoice& ch, double L,
+    e.era_file_spect = [st](const SharedChannels& y, double fs, const ChannelChoice& ch, double L,
                             double mr,
                             double Mr) { return era_file_spect(y, fs, ch, L, st, mr, Mr); };
-    e.cut_file_digi = [st](const Channels& y, double fs, PulseSource source, double u, double W,
-                           const ChannelChoice& ch) {
+    e.cut_file_digi = [st](const SharedChannels& y, double fs, PulseSource source, double u,
+                           double W, const ChannelChoice& ch) {
         return cut_file_digi(y, fs, source, u, W, st, ch);
     };
     return e;
@@ -100,16 +100,17 @@ Editors editor_windows(const TextTable& st) {
 // ---- operation-table entries ----------------------------------------------------------------
 
 Outs cut_file_spect_operation(const Args& in, int) {
-    const CutResult r = cut_file_spect(channels_of(in[0]), in[1].number(), channel_choice(in[2]),
-                                       in[3].number(), strings(), in[5].number(), in[6].number());
+    const CutResult r =
+        cut_file_spect(share(channels_of(in[0])), in[1].number(), channel_choice(in[2]),
+                       in[3].number(), strings(), in[5].number(), in[6].number());
     return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0)};
 }
 
 Outs cut_file_digi_operation(const Args& in, int) {
     const ChannelChoice ch = in.size() > 5 ? channel_choice(in[5]) : ChannelChoice{1, 2};
     const double u = in[2].number(), W = in[3].number();
-    const CutResult r = cut_file_digi(channels_of(in[0]), in[1].number(), pulse_source_of(u, W), u,
-                                      W, strings(), ch);
+    const CutResult r = cut_file_digi(share(channels_of(in[0])), in[1].number(),
+                                      pulse_source_of(u, W), u, W, strings(), ch);
     return {sample_matrix(r.y), gfx::Value(r.ok ? 1.0 : 0.0)};
 }
 

@@ -14,11 +14,11 @@ namespace vado {
 
 // The spectrum of channels ch (band factor L, engine speeds mr .. Mr in 1/min) over time; the
 // kept interval includes both its ends.
-CutResult cut_file_spect(const Channels& y, double fs, const ChannelChoice& ch, double L,
+CutResult cut_file_spect(const SharedChannels& y, double fs, const ChannelChoice& ch, double L,
                          const TextTable& st, double mr, double Mr);
 // The pulse converter's speed trace of channels ch, which carry the pulses of source (distance
 // u per revolution, W pulses per revolution); the kept interval excludes both its ends.
-CutResult cut_file_digi(const Channels& y, double fs, PulseSource source, double u, double W,
+CutResult cut_file_digi(const SharedChannels& y, double fs, PulseSource source, double u, double W,
                         const TextTable& st, const ChannelChoice& ch = {1, 2});
 // The three editor windows as the source-pair conversion calls them, with the run's copy of
 // the text table.

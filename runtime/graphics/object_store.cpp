@@ -32,6 +32,12 @@ const Object& ObjectStore::object(Handle h) const {
     return it->second;
 }
 
+Value ObjectStore::appdata(Handle h, const std::string& name) const {
+    const Object& o = object(h);
+    const auto it = o.appdata.find(name);
+    return it == o.appdata.end() ? Value() : it->second;
+}
+
 Object& ObjectStore::obj(Handle h) {
     return const_cast<Object&>(std::as_const(*this).object(h));
 }

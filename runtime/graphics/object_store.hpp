@@ -28,7 +28,10 @@ struct Object {
     Handle parent = 0;
     std::vector<Handle> children;        // newest first
     std::map<std::string, Value> props;  // canonical names
-    bool label = false;                  // an axes' title or axis label: not among its Children
+    // What the program keeps in the object for itself, by its own names: not a property, so
+    // nothing draws, searches or tells of it, and it goes with the object.
+    std::map<std::string, Value> appdata;
+    bool label = false;  // an axes' title or axis label: not among its Children
 };
 
 class ObjectStore {
@@ -37,6 +40,8 @@ class ObjectStore {
     Type type_of(Handle h) const;
     // Throws rt::Error for a handle that is not in the store.
     const Object& object(Handle h) const;
+    // The program's data kept under name; the empty value when there is none.
+    Value appdata(Handle h, const std::string& name) const;
 
   protected:
     // The same for changing it, which only the tree above does.

@@ -98,6 +98,14 @@ void Tree::apply(Object& o, const PropSpec& spec, const Value& v) {
         o.props[spec.name] = std::move(checked);
 }
 
+void Tree::set_appdata(Handle h, const std::string& name, Value v) {
+    obj(h).appdata[name] = std::move(v);
+}
+
+void Tree::remove_appdata(Handle h, const std::string& name) {
+    obj(h).appdata.erase(name);
+}
+
 void Tree::set(Handle h, const Props& props) {
     Object& o = obj(h);
     for (const auto& [name, value] : props) {

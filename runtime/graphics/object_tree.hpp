@@ -50,6 +50,11 @@ class Tree : public ObjectStore {
     // ambiguous.
     std::string canonical(Handle h, std::string_view name) const;
 
+    // Keeps the program's data under name in the object, or lets go of it; observers hear
+    // nothing of either.
+    void set_appdata(Handle h, const std::string& name, Value v);
+    void remove_appdata(Handle h, const std::string& name);
+
     // Deletes objects with everything under them; handles are never reused.
     void remove(Handle h);
     std::vector<Handle> figures() const;  // newest first
@@ -98,6 +103,10 @@ Value get(Handle h, std::string_view name);
 std::vector<Value> get(const std::vector<Handle>& hs, std::string_view name);
 std::vector<Handle> findobj(const Props& criteria);
 std::vector<Handle> findobj(Handle start, const Props& criteria);
+// The program's data kept in an object by name (an empty value when there is none).
+void setappdata(Handle h, const std::string& name, Value v);
+Value getappdata(Handle h, const std::string& name);
+void rmappdata(Handle h, const std::string& name);
 void remove(const std::vector<Handle>& hs);
 void close(Handle fig);
 void close_all();

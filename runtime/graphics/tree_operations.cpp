@@ -70,6 +70,15 @@ std::vector<Handle> findobj(const Props& criteria) {
 std::vector<Handle> findobj(Handle start, const Props& criteria) {
     return tree().find(start, criteria);
 }
+void setappdata(Handle h, const std::string& name, Value v) {
+    tree().set_appdata(h, name, std::move(v));
+}
+Value getappdata(Handle h, const std::string& name) {
+    return tree().appdata(h, name);
+}
+void rmappdata(Handle h, const std::string& name) {
+    tree().remove_appdata(h, name);
+}
 void remove(const std::vector<Handle>& hs) {
     for (Handle h : hs) tree().remove(h);
 }

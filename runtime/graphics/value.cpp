@@ -38,6 +38,8 @@ bool Value::is_empty() const {
             return rows_.empty();
         case Kind::Picture:
             return !picture_ || picture_->width == 0 || picture_->height == 0;
+        case Kind::ProgramData:
+            return false;
     }
     return true;
 }
@@ -87,6 +89,8 @@ bool Value::operator==(const Value& o) const {
                    (matrix_.rows == o.matrix_.rows || matrix_.rows == 1 || o.matrix_.rows == 1);
         case Kind::Picture:
             return picture_ == o.picture_ || (picture_ && o.picture_ && *picture_ == *o.picture_);
+        case Kind::ProgramData:
+            return data_ == o.data_;
         default:
             return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The value a property holds, or an argument parsed from a callback string: numbers (a matrix,
-// a row or a scalar), one text, rows of text, or a true-colour picture. Everywhere else the
-// programs use plain C++ types.
+// a row or a scalar), one text, rows of text, or a true-colour picture; or data of the program's
+// own that an object keeps for it. Everywhere else the programs use plain C++ types.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace rt::gfx {
@@ -34,7 +36,7 @@ struct Picture {
 
 class Value {
   public:
-    enum class Kind { Empty, Numbers, Text, Rows, Picture };
+    enum class Kind { Empty, Numbers, Text, Rows, Picture, ProgramData };
 
     Value() = default;
     Value(double x);
@@ -46,6 +48,19 @@ class Value {
     Value(std::string text);
     Value(std::vector<std::string> rows);
     Value(std::shared_ptr<const Picture> picture);
+    // Data of a type of the program's own, shared and never changed, so that an object can
+    // keep it without a copy (a recording of tens of megabytes): equal only to itself, no
+    // number and no text. Null data makes the empty value.
+    template <class T>
+    static Value program_data(std::shared_ptr<const T> data) {
+        Value v;
+        if (data) {
+            v.kind_ = Kind::ProgramData;
+            v.data_type_ = &typeid(T);
+            v.data_ = std::move(data);
+        }
+        return v;
+    }
 
     Kind kind() const { return kind_; }
     bool is_numbers() const { return kind_ == Kind::Numbers; }
@@ -64,6 +79,12 @@ class Value {
     // Rows: a text is one row (an empty text none), rows as they are.
     std::vector<std::string> rows() const;
     const std::shared_ptr<const Picture>& picture() const { return picture_; }
+    // The program's data of type T; null when the value holds none of that type.
+    template <class T>
+    std::shared_ptr<const T> program_data() const {
+        if (kind_ != Kind::ProgramData || *data_type_ != typeid(T)) return nullptr;
+        return std::static_pointer_cast<const T>(data_);
+    }
 
     bool operator==(const Value& other) const;
 
@@ -73,6 +94,8 @@ class Value {
     std::string text_;
     std::vector<std::string> rows_;
     std::shared_ptr<const Picture> picture_;
+    std::shared_ptr<const void> data_;
+    const std::type_info* data_type_ = nullptr;
 };
 
 // The first four numbers of a value, missing ones 0: a position or a rectangle.

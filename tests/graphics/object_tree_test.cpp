@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/object_tree.hpp"
@@ -209,12 +212,47 @@ struct Log : TreeObserver {
     void changed(Handle, const std::string& p) override { events.push_back("changed " + p); }
 };
 
+TEST_F(ObjectTree, AppDataIsSharedWithoutACopyAndGoesWithItsObject) {
+    const Handle f = figure();
+    auto samples = std::make_shared<const std::vector<double>>(1000, 0.5);
+    setappdata(f, "samples", Value::program_data(samples));
+    setappdata(f, "rate", 8820.0);
+
+    {
+        const Value kept = getappdata(f, "samples");
+        EXPECT_EQ(kept.program_data<std::vector<double>>(), samples);  // the same data, not a copy
+        EXPECT_EQ(kept.program_data<std::string>(), nullptr);
+        EXPECT_FALSE(kept.is_empty());
+        EXPECT_TRUE(kept.text().empty());
+        EXPECT_THROW(kept.number(), rt::Error);
+        EXPECT_EQ(kept, getappdata(f, "samples"));
+        EXPECT_NE(kept, Value::program_data(std::make_shared<const std::vector<double>>(*samples)));
+        EXPECT_EQ(getappdata(f, "rate").number(), 8820);
+        EXPECT_TRUE(getappdata(f, "none").is_empty());
+        EXPECT_TRUE(Value::program_data(std::shared_ptr<const int>()).is_empty());
+        // the program's data is no property: a search by it finds nothing
+        EXPECT_TRUE(findobj({{"samples", kept}}).empty());
+    }
+
+    const std::weak_ptr<const std::vector<double>> watch = samples;
+    samples.reset();
+    rmappdata(f, "rate");
+    EXPECT_TRUE(getappdata(f, "rate").is_empty());
+    EXPECT_FALSE(watch.expired());
+    close(f);
+    EXPECT_TRUE(watch.expired());  // freed with its window
+    EXPECT_THROW(getappdata(f, "samples"), rt::Error);
+    EXPECT_THROW(setappdata(f, "samples", 1.0), rt::Error);
+}
+
 TEST_F(ObjectTree, ObserverHearsEveryChange) {
     Log log;
     tree().add_observer(&log);
     Handle f = figure();
     Handle c = uicontrol(f);
     set(c, {{"str", "x"}});
+    setappdata(f, "kept", 1.0);  // data of the program's own is nothing to show
+    rmappdata(f, "kept");
     close(f);
     tree().remove_observer(&log);
     EXPECT_EQ(log.events,

@@ -195,13 +195,13 @@ TEST_F(ControlTexts, EveryControlOfEveryWindowShowsItsWholeText) {
     rt::script::set_program_table(&table_);
     const double fs = 8820;
     in_editor("dyno spectrum cut", [&] {
-        vado::cut_file_spect(tone(fs), fs, {1, 2}, 1, st_, 1000, 10000);
+        vado::cut_file_spect(vado::share(tone(fs)), fs, {1, 2}, 1, st_, 1000, 10000);
     });
     in_editor("dyno pulse cut", [&] {
-        vado::cut_file_digi(pulses(fs), fs, vado::PulseSource::wheel, 1.325, 1, st_);
+        vado::cut_file_digi(vado::share(pulses(fs)), fs, vado::PulseSource::wheel, 1.325, 1, st_);
     });
     in_editor("dyno eraser", [&] {
-        vado::era_file_spect(tone(fs), fs, {1, 2}, 1, st_, 1000, 10000);
+        vado::era_file_spect(vado::share(tone(fs)), fs, {1, 2}, 1, st_, 1000, 10000);
     });
 
     // The calculators, each on its own as its program runs it.

@@ -111,7 +111,7 @@ TEST_F(CutWindows, TheSpectrumWindowIsBuiltAsTheFrameAndContinuesWithBothEnds) {
           },
           [&] { press(st.cut_next); }});
     make_busy();
-    const auto r = vado::cut_file_spect(y, kRate, {1}, 1, st, 1000, 10000);
+    const auto r = vado::cut_file_spect(vado::share(y), kRate, {1}, 1, st, 1000, 10000);
     ASSERT_FALSE(timed_out);
     ASSERT_TRUE(r.ok);
     EXPECT_FALSE(gfx::tree().exists(window)) << "the window is closed after the report";
@@ -136,7 +136,7 @@ TEST_F(CutWindows, CancelAndTheCloseBoxReportNotOkAndEndTheBusyState) {
     for (const auto& c : cases) {
         make_busy();
         user({c.act});
-        const auto r = vado::cut_file_spect(y, kRate, {1}, 1, st, 1000, 10000);
+        const auto r = vado::cut_file_spect(vado::share(y), kRate, {1}, 1, st, 1000, 10000);
         ASSERT_FALSE(timed_out) << c.what;
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_TRUE(gfx::findobj({{"Name", st.cut_File}}).empty()) << c.what;
@@ -165,9 +165,9 @@ TEST_F(CutWindows, KeepTheRowsOfTheZoomedInterval) {
               },
               [&] { press(c.spectrum ? st.cut_next : st.cut_done); }});
         const auto r = c.spectrum
-                           ? vado::cut_file_spect(y, kRate, {1}, 1, st, 1000, 10000)
-                           : vado::cut_file_digi(numbered_pulses(), kRate, vado::PulseSource::wheel,
-                                                 1.325, 1, st, {1});
+                           ? vado::cut_file_spect(vado::share(y), kRate, {1}, 1, st, 1000, 10000)
+                           : vado::cut_file_digi(vado::share(numbered_pulses()), kRate,
+                                                 vado::PulseSource::wheel, 1.325, 1, st, {1});
         ASSERT_FALSE(timed_out) << c.what;
         ASSERT_TRUE(r.ok) << c.what;
         EXPECT_EQ(r.y[1].front(), c.first) << c.what;
@@ -190,7 +190,7 @@ TEST_F(CutWindows, TheZoomIsTheUsersDragAndTheKeptIntervalFollowsIt) {
               b = lim[1];
               press(st.cut_next);
           }});
-    const auto r = vado::cut_file_spect(y, kRate, {1}, 1, st, 1000, 10000);
+    const auto r = vado::cut_file_spect(vado::share(y), kRate, {1}, 1, st, 1000, 10000);
     ASSERT_TRUE(r.ok);
     EXPECT_NEAR(a, 1.0, 0.02);
     EXPECT_NEAR(b, 2.0, 0.02);
@@ -215,7 +215,7 @@ TEST_F(CutWindows, BothChannelsShowTheirMeanAndAMonoRecordingStaysTwoColumns) {
                       peak.push_back(m(std::size_t((rpm - 1000) / 30), c));
               },
               [&] { press(st.cut_next); }});
-        const auto r = vado::cut_file_spect(stereo, 44100, ch, 1, st, 1000, 10000);
+        const auto r = vado::cut_file_spect(vado::share(stereo), 44100, ch, 1, st, 1000, 10000);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.y.size(), 2u) << "every column comes back";
         return peak;
@@ -231,7 +231,7 @@ TEST_F(CutWindows, BothChannelsShowTheirMeanAndAMonoRecordingStaysTwoColumns) {
     // a mono recording arrives doubled and goes back as two columns
     const Channels mono{stereo[0], stereo[0]};
     user({[&] { press(st.cut_next); }});
-    const auto r = vado::cut_file_spect(mono, 44100, {2}, 1, st, 1000, 10000);
+    const auto r = vado::cut_file_spect(vado::share(mono), 44100, {2}, 1, st, 1000, 10000);
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.y.size(), 2u);
     EXPECT_EQ(r.y[0], r.y[1]);
@@ -265,8 +265,8 @@ TEST_F(CutWindows, ThePulseWindowShowsTheSpeedTraceInKilometresPerHour) {
               rt::ui::imwrite(rt::ui::getframe(window), picture_path("cut_pulse_window"), "png");
           },
           [&] { press(st.cut_done); }});
-    const auto r =
-        vado::cut_file_digi(numbered_pulses(), kRate, vado::PulseSource::wheel, 1.325, 1, st, {1});
+    const auto r = vado::cut_file_digi(vado::share(numbered_pulses()), kRate,
+                                       vado::PulseSource::wheel, 1.325, 1, st, {1});
     ASSERT_TRUE(r.ok);
 }
 
@@ -287,8 +287,8 @@ TEST_F(CutWindows, ThePulseWindowOfARunKnowsItsSource) {
               v = gfx::get(lines[0], "YData").numbers();
           },
           [&] { press(st.cut_done); }});
-    const auto r =
-        vado::editor_windows(st).cut_file_digi(y, kRate, vado::PulseSource::wheel, 1, 1, {1});
+    const auto r = vado::editor_windows(st).cut_file_digi(vado::share(y), kRate,
+                                                          vado::PulseSource::wheel, 1, 1, {1});
     ASSERT_TRUE(r.ok);
     ASSERT_FALSE(v.empty());
     EXPECT_LE(*std::max_element(v.begin(), v.end()), vado::kRoadSpeedLimit * 3.6);
@@ -299,7 +299,8 @@ TEST_F(CutWindows, AWindowLeftByAnEarlierRunDoesNotConfuseTheReport) {
     // a window of the same name, as a run that failed while its editor was shown leaves it
     const gfx::Handle old = gfx::figure({{"Name", st.cut_File}, {"UserData", gfx::Value{1, 0}}});
     user({[&] { press(st.cut_next); }});
-    const auto r = vado::cut_file_spect(numbered_tone(), kRate, {1}, 1, st, 1000, 10000);
+    const auto r =
+        vado::cut_file_spect(vado::share(numbered_tone()), kRate, {1}, 1, st, 1000, 10000);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(gfx::tree().exists(old));
 }

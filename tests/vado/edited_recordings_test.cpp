@@ -70,7 +70,7 @@ class Saves : public EditorTest {
     vado::CutResult cut_window(std::vector<std::function<void()>> steps) {
         steps.push_back([this] { press(st.cut_next); });
         user(steps);
-        return vado::cut_file_spect(input, kRate, {1}, 1, st, 1000, 10000);
+        return vado::cut_file_spect(vado::share(input), kRate, {1}, 1, st, 1000, 10000);
     }
 
     std::string source;
@@ -287,7 +287,8 @@ TEST_F(Saves, TheEraserWritesWhatTheRunGoesOnWith) {
               },
               [&] { press(st.cut_done); }});
         // the band around the left channel's 100 Hz
-        const auto r = vado::era_file_spect(input, kRate, {2}, c.L, st, 1000 / c.L, 10000 / c.L);
+        const auto r =
+            vado::era_file_spect(vado::share(input), kRate, {2}, c.L, st, 1000 / c.L, 10000 / c.L);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(recording(), target);
         ASSERT_TRUE(fs::exists(target));
@@ -315,8 +316,12 @@ TEST_F(Saves, AWindowWithoutItsRecordingAsksNothing) {
         std::function<void()> failing_run;
     } windows[] = {
         {"pulse cut window",
-         [&] { vado::cut_file_digi(silent, kRate, vado::PulseSource::wheel, 1.325, 1, st, {1}); }},
-        {"eraser window", [&] { vado::era_file_spect(mono, kRate, {2}, 1, st, 1000, 10000); }},
+         [&] {
+             vado::cut_file_digi(vado::share(silent), kRate, vado::PulseSource::wheel, 1.325, 1, st,
+                                 {1});
+         }},
+        {"eraser window",
+         [&] { vado::era_file_spect(vado::share(mono), kRate, {2}, 1, st, 1000, 10000); }},
     };
     const std::string gone =
         vado_test::by_edition("Das Bearbeitungsfenster enthält seine Aufnahme nicht mehr.",
@@ -366,8 +371,9 @@ TEST_F(Saves, TheFileButtonSavesWhenTheMainWindowIsClosed) {
               },
               [&] { press(window.eraser ? st.cut_done : st.cut_next); }});
         const std::optional<std::string> saved_as =
-            window.eraser ? vado::era_file_spect(input, kRate, {2}, 1, st, 1000, 10000).saved_as
-                          : vado::cut_file_spect(input, kRate, {1}, 1, st, 1000, 10000).saved_as;
+            window.eraser
+                ? vado::era_file_spect(vado::share(input), kRate, {2}, 1, st, 1000, 10000).saved_as
+                : vado::cut_file_spect(vado::share(input), kRate, {1}, 1, st, 1000, 10000).saved_as;
         ASSERT_FALSE(timed_out);
         EXPECT_EQ(err, "");
         const auto requests = dialogs_.requests(DialogKind::SaveFile);

@@ -103,7 +103,8 @@ TEST_F(Eraser, TheWindowShowsTheFineSpectrumWithItsPeakTraceAndArmsTheEraser) {
               EXPECT_EQ(gfx::get(trace(), "Color"), (gfx::Value{0, 0, 0}));
           },
           [&] { press(st.cut_done); }});
-    const auto r = vado::era_file_spect(whistled_tone(), kRate, {1, 2}, 2, st, kMr, kMR);
+    const auto r =
+        vado::era_file_spect(vado::share(whistled_tone()), kRate, {1, 2}, 2, st, kMr, kMR);
     ASSERT_FALSE(timed_out);
     EXPECT_TRUE(r.ok);
 }
@@ -163,7 +164,7 @@ TEST_F(Eraser, StrokesRubOutTheWhistleAndDoneHandsBackTheCleanTone) {
               press(st.cut_done);
           }});
     const Channels y = whistled_tone(true);
-    const auto r = vado::era_file_spect(y, kRate, {1}, 1, st, kMr, kMR);
+    const auto r = vado::era_file_spect(vado::share(y), kRate, {1}, 1, st, kMr, kMR);
     ASSERT_FALSE(timed_out);
     ASSERT_TRUE(r.ok);
 
@@ -219,7 +220,7 @@ TEST_F(Eraser, AQuickClickErasesItsBox) {
               motion = gfx::get(editor(), "WindowButtonMotionFcn").text();
           },
           [&] { press(st.cut_done); }});
-    const auto r = vado::era_file_spect(whistled_tone(), kRate, {1}, 1, st, kMr, kMR);
+    const auto r = vado::era_file_spect(vado::share(whistled_tone()), kRate, {1}, 1, st, kMr, kMR);
     ASSERT_FALSE(timed_out);
     EXPECT_TRUE(r.ok);
     EXPECT_GT(erased, 0u) << "the box around the click is rubbed out";
@@ -237,7 +238,7 @@ TEST_F(Eraser, DoneWithoutAStrokeFollowsTheUneditedTrace) {
     Channels y = whistled_tone(true);
     y[0] = vado_test::sweep(100, 100, kRate, y[1].size());
     std::swap(y[0], y[1]);
-    const auto r = vado::era_file_spect(y, kRate, {2}, 1, st, kMr, kMR);
+    const auto r = vado::era_file_spect(vado::share(y), kRate, {2}, 1, st, kMr, kMR);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.y[0].front(), rows[0]);
     EXPECT_EQ(r.y[0].back(), rows[1]);
@@ -251,7 +252,7 @@ TEST_F(Eraser, ACarrierTooHighEndsTheResultAndClosesTheWindow) {
     const Channels y{std::vector<double>(80, 0.1), std::vector<double>(80, 0.1)};
     user({[&] { press(st.cut_done); }});
     try {
-        vado::era_file_spect(y, 8, {1}, 1, st, kMr, kMR);
+        vado::era_file_spect(vado::share(y), 8, {1}, 1, st, kMr, kMR);
         ADD_FAILURE() << "no error";
     } catch (const rt::Error& e) {
         EXPECT_STREQ(e.what(),

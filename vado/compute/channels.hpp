@@ -1,12 +1,22 @@
 #pragma once
 // What the converters take and give: a recording as one vector of samples per channel (as the
 // WAV reader returns them), and a speed over time.
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace vado {
 
 // One vector per channel, all of the same length.
 using Channels = std::vector<std::vector<double>>;
+
+// A recording the run hands to a hand editor, whose window keeps it while the user works in it:
+// shared and never changed, so that neither copies tens of megabytes. Never null.
+using SharedChannels = std::shared_ptr<const Channels>;
+// y, moved into a shared recording.
+inline SharedChannels share(Channels y) {
+    return std::make_shared<const Channels>(std::move(y));
+}
 
 // A speed over time: t in seconds, v in the converter's unit per second; equal lengths.
 struct SpeedTrack {

@@ -56,19 +56,19 @@ struct EraseResult {
 // the short-time spectrum of the channels ch (their mean for {1, 2}) of y, sampled at fs Hz,
 // over the engine-speed band mr .. Mr (1/min) with the band factor L (signals per engine
 // revolution), and keeps the rows from the first to the last shown time, both included.
-using CutSpectral = std::function<CutResult(const Channels& y, double fs, const ChannelChoice& ch,
-                                            double L, double mr, double Mr)>;
+using CutSpectral = std::function<CutResult(
+    const SharedChannels& y, double fs, const ChannelChoice& ch, double L, double mr, double Mr)>;
 
 // era_file_spect(Y, FS, ch, L, st, mr, Mr) -> Y, ok, f, t: the eraser window, opened on what
 // the cut window kept, with the same channels, band factor and band.
 using EraseSpectral = std::function<EraseResult(
-    const Channels& y, double fs, const ChannelChoice& ch, double L, double mr, double Mr)>;
+    const SharedChannels& y, double fs, const ChannelChoice& ch, double L, double mr, double Mr)>;
 
 // cut_file_digi(Y, FS, u, W, st, ch) -> Y, ok: the cut window of pulse channels. Shows the
 // speed that dig2v computes from the channels ch of y, which carry the pulses of source, with
 // distance u and pulse count W ((u, W) of the run for wheel sensors, (1, 1) for the ignition),
 // and keeps the rows strictly between the first and the last shown time.
-using CutPulses = std::function<CutResult(const Channels& y, double fs, PulseSource source,
+using CutPulses = std::function<CutResult(const SharedChannels& y, double fs, PulseSource source,
                                           double u, double W, const ChannelChoice& ch)>;
 
 struct Editors {

@@ -111,15 +111,16 @@ ChannelMean pick(const Channels& y, Ch ch) {
     return ChannelMean(y);
 }
 
-// A recording as the pairs read it: two channels of equal length, a mono one doubled.
-Channels two_channels(Channels y, const char* from) {
+// A recording as the pairs read it: two channels of equal length, a mono one doubled; shared
+// with the editors without a copy.
+SharedChannels two_channels(Channels y, const char* from) {
     if (y.size() == 1) y.push_back(y.front());
     if (y.size() != 2)
         throw rt::Error(std::string(from) + " has " + std::to_string(y.size()) +
                         " channels; one or two are needed.");
     if (y[0].size() != y[1].size())
         throw rt::Error(std::string(from) + " has channels of different lengths.");
-    return y;
+    return share(std::move(y));
 }
 
 // The caller left out an editor that the pair opens.
@@ -134,7 +135,7 @@ struct Trace {
 };
 
 struct Run {
-    Channels y;
+    SharedChannels y;
     double fs;
     const ConversionParameters& p;
     const PulseTexts& texts;
@@ -161,12 +162,12 @@ struct Run {
     SpeedTrack convert(Source s, Ch ch, bool with_trace) const {
         if (s == Source::wheel || s == Source::ignition) {
             const PulseArguments a = pulse_arguments(s);
-            return dig2v(pick(y, ch), fs, a.source, a.d, a.n, texts, open_progress);
+            return dig2v(pick(*y, ch), fs, a.source, a.d, a.n, texts, open_progress);
         }
         const double n = s == Source::drum ? p.W : p.l;
         if (with_trace && !trace.f.empty())
             return wav2v({}, fs, n, band_factor(s), p.mr, p.Mr, trace.f, trace.t);
-        return wav2v(pick(y, ch), fs, n, band_factor(s), p.mr, p.Mr);
+        return wav2v(pick(*y, ch), fs, n, band_factor(s), p.mr, p.Mr);
     }
 
     void note_saved(const std::optional<std::string>& saved) {

@@ -107,20 +107,20 @@ struct ScriptedEditors {
 
     vado::Editors editors() {
         vado::Editors e;
-        e.cut_file_spect = [this](const Channels& y, double fs, const vado::ChannelChoice& ch,
-                                  double L, double mr, double Mr) {
+        e.cut_file_spect = [this](const vado::SharedChannels& y, double fs,
+                                  const vado::ChannelChoice& ch, double L, double mr, double Mr) {
             calls.push_back("cut_file_spect " + numbers(ch) + " L " + num(L) + " band " + num(mr) +
-                            ".." + num(Mr) + " rows " + std::to_string(y[0].size()) + " fs " +
+                            ".." + num(Mr) + " rows " + std::to_string(y->front().size()) + " fs " +
                             num(fs));
-            return vado::CutResult{ok(), cut(y), saved()};
+            return vado::CutResult{ok(), cut(*y), saved()};
         };
-        e.era_file_spect = [this](const Channels& y, double fs, const vado::ChannelChoice& ch,
-                                  double L, double mr, double Mr) {
+        e.era_file_spect = [this](const vado::SharedChannels& y, double fs,
+                                  const vado::ChannelChoice& ch, double L, double mr, double Mr) {
             calls.push_back("era_file_spect " + numbers(ch) + " L " + num(L) + " band " + num(mr) +
-                            ".." + num(Mr) + " rows " + std::to_string(y[0].size()) + " fs " +
+                            ".." + num(Mr) + " rows " + std::to_string(y->front().size()) + " fs " +
                             num(fs));
-            vado::EraseResult r{ok(), y, {}, {}, saved()};
-            for (std::size_t n = 0; n < y[0].size(); ++n) {
+            vado::EraseResult r{ok(), *y, {}, {}, saved()};
+            for (std::size_t n = 0; n < y->front().size(); ++n) {
                 r.t.push_back(double(n) / fs);
                 r.f.push_back(110 * L);
                 if (std::abs(r.t.back() - trace_nan_at) < 0.5 / fs)
@@ -128,12 +128,12 @@ struct ScriptedEditors {
             }
             return r;
         };
-        e.cut_file_digi = [this](const Channels& y, double fs, vado::PulseSource source, double d,
-                                 double n, const vado::ChannelChoice& ch) {
+        e.cut_file_digi = [this](const vado::SharedChannels& y, double fs, vado::PulseSource source,
+                                 double d, double n, const vado::ChannelChoice& ch) {
             calls.push_back("cut_file_digi " + numbers(ch) + " " + source_name(source) + " d " +
-                            num(d) + " n " + num(n) + " rows " + std::to_string(y[0].size()) +
+                            num(d) + " n " + num(n) + " rows " + std::to_string(y->front().size()) +
                             " fs " + num(fs));
-            return vado::CutResult{ok(), cut(y), saved()};
+            return vado::CutResult{ok(), cut(*y), saved()};
         };
         return e;
     }
@@ -406,14 +406,14 @@ TEST(SourcePairs, MonoRecordingIsUsedOnBothChannels) {
 TEST(SourcePairs, EngineTrackIsHeldAtItsEndsAndInterpolatedBetween) {
     const Channels y = {signal_of(A), signal_of(Wh)};
     vado::Editors editors;
-    editors.cut_file_spect = [](const Channels& in, double, const vado::ChannelChoice&, double,
-                                double, double) {
-        return vado::CutResult{true, in};
+    editors.cut_file_spect = [](const vado::SharedChannels& in, double, const vado::ChannelChoice&,
+                                double, double, double) {
+        return vado::CutResult{true, *in};
     };
     // Trace from 1 s to 2 s only, rising from 100 to 200 engine revolutions per second.
-    editors.era_file_spect = [](const Channels& in, double, const vado::ChannelChoice&, double L,
-                                double, double) {
-        vado::EraseResult r{true, in, {}, {}};
+    editors.era_file_spect = [](const vado::SharedChannels& in, double, const vado::ChannelChoice&,
+                                double L, double, double) {
+        vado::EraseResult r{true, *in, {}, {}};
         for (int k = 0; k <= 100; ++k) {
             r.t.push_back(1 + k / 100.0);
             r.f.push_back((100 + k) * L);
