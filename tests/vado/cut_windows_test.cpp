@@ -9,6 +9,7 @@
 #include "runtime/ui/zoom.hpp"
 #include "tests/vado/compute/synthetic.hpp"
 #include "vado/compute/pulse_converter.hpp"
+#include "vado/editor_frame.hpp"
 #include "vado/hand_editors.hpp"
 #include "vado/main_window.hpp"
 
@@ -45,9 +46,11 @@ TEST_F(CutWindows, TheSpectrumWindowIsBuiltAsTheFrameAndContinuesWithBothEnds) {
     const std::string path = (folder_.dir() / "Bob's run.wav").string();
     set_text("wav_file", path);
     const Channels y = numbered_tone();
+    const vado::SharedChannels shared = vado::share(y);
     gfx::Handle window = 0;
     user({[&] {
               window = editor();
+              EXPECT_EQ(vado::editor_input(window).y, shared) << "kept in the window, not copied";
               const gfx::Handle ax = editor_axes();
               EXPECT_EQ(gfx::get(window, "Name").text(), st.cut_File);
               EXPECT_EQ(gfx::get(window, "NumberTitle").text(), "off");
@@ -111,10 +114,11 @@ TEST_F(CutWindows, TheSpectrumWindowIsBuiltAsTheFrameAndContinuesWithBothEnds) {
           },
           [&] { press(st.cut_next); }});
     make_busy();
-    const auto r = vado::cut_file_spect(vado::share(y), kRate, {1}, 1, st, 1000, 10000);
+    const auto r = vado::cut_file_spect(shared, kRate, {1}, 1, st, 1000, 10000);
     ASSERT_FALSE(timed_out);
     ASSERT_TRUE(r.ok);
     EXPECT_FALSE(gfx::tree().exists(window)) << "the window is closed after the report";
+    EXPECT_EQ(shared.use_count(), 1) << "nothing holds the recording after the report";
     EXPECT_TRUE(busy()) << "continuing leaves the run's busy state";
     // rows from the first to the last window centre, both included
     ASSERT_EQ(r.y.size(), 2u);

@@ -313,15 +313,17 @@ TEST_F(Saves, AWindowWithoutItsRecordingAsksNothing) {
     const Channels mono{input[0]};
     const struct {
         const char* what;
-        std::function<void()> failing_run;
+        Channels recording;
+        std::function<void(const vado::SharedChannels&)> failing_run;
     } windows[] = {
-        {"pulse cut window",
-         [&] {
-             vado::cut_file_digi(vado::share(silent), kRate, vado::PulseSource::wheel, 1.325, 1, st,
-                                 {1});
+        {"pulse cut window", silent,
+         [&](const vado::SharedChannels& y) {
+             vado::cut_file_digi(y, kRate, vado::PulseSource::wheel, 1.325, 1, st, {1});
          }},
-        {"eraser window",
-         [&] { vado::era_file_spect(vado::share(mono), kRate, {2}, 1, st, 1000, 10000); }},
+        {"eraser window", mono,
+         [&](const vado::SharedChannels& y) {
+             vado::era_file_spect(y, kRate, {2}, 1, st, 1000, 10000);
+         }},
     };
     const std::string gone =
         vado_test::by_edition("Das Bearbeitungsfenster enthält seine Aufnahme nicht mehr.",
@@ -329,8 +331,14 @@ TEST_F(Saves, AWindowWithoutItsRecordingAsksNothing) {
                               "La fenêtre d'édition ne contient plus son enregistrement.");
     for (const auto& window : windows) {
         SCOPED_TRACE(window.what);
-        EXPECT_THROW(window.failing_run(), rt::Error);
+        std::weak_ptr<const Channels> held;
+        {
+            const vado::SharedChannels y = vado::share(window.recording);
+            held = y;
+            EXPECT_THROW(window.failing_run(y), rt::Error);
+        }
         ASSERT_EQ(gfx::findobj({{"Name", st.cut_File}}).size(), 1u);
+        EXPECT_TRUE(held.expired()) << "the window let go of its recording";
         for (const std::string& button : {st.save, st.get_file}) {
             SCOPED_TRACE(button);
             dialogs_.clear();
